@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/singleton.h"
+
+namespace korvath::store {
+
+/// Text values under text keys.
+class table {
+public:
+    using entries = std::map<std::string, std::string, std::less<>>;
+
+    std::optional<std::string> get(std::string_view key) const;
+    void set(std::string_view key, std::string_view value);
+    void clear();
+    const entries& all() const { return m_entries; }
+
+private:
+    friend class storage;
+    entries m_entries;
+    bool m_changed = false;
+};
+
+/// Keeps named tables in NAME/NAME.txt under a data folder, one `key=value` to a line.
+/// A file is only ever replaced whole, so a kill at any moment leaves the old or the new content.
+/// Trouble with the disk is reported on stderr and never reaches the game.
+class storage : public singleton<storage> {
+public:
+    enum class writing { at_once, in_background };
+
+    /// Tables that live in memory only.
+    storage();
+    explicit storage(std::filesystem::path data_folder, writing mode = writing::at_once);
+    /// Flushes.
+    ~storage();
+
+    /// Reads the table, or starts an empty one. It lives as long as the storage.
+    table& open(std::string_view name);
+
+    /// Writes out what has changed, as one piece; the host calls it after every frame.
+    /// A write that failed is tried again at a later call.
+    void commit();
+    /// Commits, and returns when the disk has it (or has refused it).
+    void flush();
+
+private:
+    struct file;
+    void write(file& target);
+
+    std::filesystem::path m_folder;
+    writing m_mode = writing::at_once;
+    std::map<std::string, std::unique_ptr<file>, std::less<>> m_files;
+};
+
+}  // namespace korvath::store
