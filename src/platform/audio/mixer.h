@@ -19,7 +19,7 @@ namespace korvath::audio {
 /// A sound of the library. It stays compressed and is decoded while it is heard.
 struct sound {
     std::string name;
-    std::vector<char> ogg;
+    std::string ogg;
     double length_ms = 0;
 };
 
@@ -38,6 +38,7 @@ public:
     ~channel() { stop(); }
 
     /// The sound has played to its end. Raised between frames, and never after `stop()`.
+    /// A handler may stop or restart the channel, but not destroy it.
     event<> on_end;
 
     /// Replaces what was playing. Refused (false) when all the mixer's voices are taken.
