@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/singleton.h"
+#include "platform/display/clip.h"
+
+namespace korvath::library {
+
+class class_reader;
+class source_index;
+
+/// The classes of docs/assets.md, by name. Whatever is missing or malformed throws `fatal_error`
+/// with the file and the line.
+class asset_library : public singleton<asset_library> {
+public:
+    /// Indexes every SVG file below the folders. A class in a later folder replaces the one of the
+    /// same name in an earlier folder. A class is read when it is first asked for.
+    explicit asset_library(const std::vector<std::filesystem::path>& folders);
+    ~asset_library();
+
+    bool contains(std::string_view class_name) const;
+    /// In alphabetical order, without the private ones.
+    std::vector<std::string> class_names() const;
+    /// A new instance, playing from its first frame.
+    display::clip_ptr create(std::string_view class_name);
+
+    /// The game finds a class by its name alone, but an editor follows the path in the link.
+    /// Gives a message for each link whose path does not lead to the class.
+    std::vector<std::string> misleading_links() const;
+
+private:
+    std::unique_ptr<source_index> m_sources;
+    std::unique_ptr<class_reader> m_reader;
+};
+
+}  // namespace korvath::library
