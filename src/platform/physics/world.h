@@ -31,7 +31,7 @@ public:
 
     /// Moves everything, then tells the listeners: first all that ended, then all that began, each
     /// in the order of the listeners' registration and the bodies' creation. A listener may change
-    /// anything, but not step.
+    /// anything, but neither step nor destroy itself.
     void step(double dt);
 
     /// Calls the visual sync of every body in the world that has not come to rest.
