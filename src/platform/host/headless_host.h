@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/host/runtime.h"
+
+namespace korvath::host {
+
+class gl_window;
+class painter;
+
+/// Runs an application without a screen or a clock: a frame passes when it is asked for, and sounds
+/// end by the count of frames. Until the first `paint` or `screenshot` it has started no thread and
+/// touched no graphics driver, so the process may be forked. Input goes straight to `stage()`.
+class headless_host : public runtime {
+public:
+    explicit headless_host(const settings& setup = {});
+    ~headless_host();
+
+    /// Stops early when the application exits.
+    void step(int frames = 1);
+
+    /// Paints the stage offscreen as a window would, waits for the driver, and gives the number of
+    /// draw calls. From the first call on, pictures that the stage announces are made ahead.
+    int paint();
+    /// The stage as the real painter shows it once all its pictures are ready.
+    display::image screenshot();
+
+private:
+    painter& offscreen_painter();
+
+    std::unique_ptr<gl_window> m_window;
+    std::unique_ptr<painter> m_painter;
+};
+
+}  // namespace korvath::host
