@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "anm/animation.h"
+#include "app/pools.h"
+#include "platform/base/singleton.h"
+
+namespace korvath {
+
+/// The animations of the library classes that are drawn into pictures at start-up.
+class rastr_clips_pool : public singleton<rastr_clips_pool> {
+public:
+    rastr_clips_pool() = default;
+
+    /// Pixels to a logical one, for entries that have no "scale" of their own.
+    void set_rescale_factor(double factor);
+    /// Registers one instance for each child of the container.
+    void extract(const display::node& container);
+    /// Registers one instance. `properties` may hold "fps", "scale" and "smooth".
+    void add_clip(std::string_view cls, std::string_view properties = {});
+    /// Draws one registration in each displayed frame and reports the percentage; the frame after
+    /// the last reports 100 and completes.
+    void caching(std::function<void(double)> progress, std::function<void()> complete);
+
+    /// An idle instance, for one user to show and give back but never to destroy; or null.
+    animation_ptr get_from_pool(std::string_view cls);
+    /// A copy for the caller to keep and destroy. Null unless an instance is idle.
+    animation_ptr get_copy_from_pool(std::string_view cls);
+    /// It goes back under its library class, as it is: the user stops and detaches it.
+    void back_to_pool(const animation_ptr& instance);
+
+    /// Destroys every registered instance. Copies live on.
+    void destroy();
+
+private:
+    void event_cache_next();
+
+    object_pool<animation> m_object_pool;
+    std::vector<animation_ptr> m_arr;
+    std::size_t m_caching_pos = 0;
+    double m_rescale_factor = 1;
+    std::function<void(double)> m_progress_fnc;
+    std::function<void()> m_caching_complete;
+    handler<> m_on_frame{this, &rastr_clips_pool::event_cache_next};
+};
+
+}  // namespace korvath
