@@ -48,14 +48,16 @@ protected:
 
     /// The ends of sounds, then the frame, then the saving of what it changed.
     void run_frame();
+    /// Pixels to a unit of the art.
+    double natural_scale() const;
 
-    settings m_settings;
     lifecycle m_lifecycle;
     services::device m_services;
     store::storage m_storage;
     audio::mixer m_mixer;
 
 private:
+    double m_design_height;
     std::shared_ptr<display::stage> m_stage = std::make_shared<display::stage>();
     library::asset_library m_library;
     display::node_ptr m_application;  // Last, so that it is the first to go.

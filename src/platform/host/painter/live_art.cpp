@@ -1,0 +1,119 @@
+#include "platform/host/painter/live_art.h"
+
+#include "platform/display/leaves.h"
+#include "platform/display/snapshot.h"
+
+namespace korvath::host {
+namespace {
+
+using display::quality;
+
+constexpr int lowest_octave = -1;
+constexpr int highest_octave = 3;
+/// Art up to this many units across is likely to turn, and cheap to keep at twice the scale.
+constexpr double small_side = 128;
+constexpr double longest_picture_side = 4000;
+/// How far a picture is stretched before the next larger one is made.
+constexpr double stretch_limit = 1.3;
+constexpr long picture_lifetime = 40 * 120;
+constexpr long recording_lifetime = 40 * 3;
+
+/// The drawing's origin falls on a corner of a pixel, so that it can be shown pixel for pixel.
+display::picture_ptr make_picture(const display::drawing_ptr& art, double scale, quality level) {
+    const rect& bounds = art->bounds();
+    scale = std::min(scale, longest_picture_side / std::max(bounds.width, bounds.height));
+    rect box = matrix::scaling(scale, scale).apply(bounds);
+    if (art->whole().filters_in_pixels) {
+        for (const auto& each : art->whole().filters)
+            box = box.grown(each.reach().x, each.reach().y);
+    }
+    const vec2 corner{std::floor(box.x), std::floor(box.y)};
+    return std::make_shared<display::picture>(static_cast<int>(std::ceil(box.right() - corner.x)),
+                                              static_cast<int>(std::ceil(box.bottom() - corner.y)),
+                                              art, matrix{scale, 0, 0, scale, -corner.x, -corner.y},
+                                              level);
+}
+
+}  // namespace
+
+void live_art::begin_frame(quality level, bool patient) {
+    m_quality = level;
+    m_patient = patient;
+    ++m_frame;
+}
+
+const display::picture_ptr& live_art::picture_of(const display::drawing_ptr& art, double scale) {
+    const variant wanted{art.get(), m_quality, octave_for(*art, scale, m_quality)};
+    const display::picture_ptr& best = obtain(art, wanted);
+    if (m_patient || m_pixels.ready(best)) return best;
+    m_pixels.request(best, pixel_cache::urgency::now);
+    const display::picture_ptr* stand_in = stand_in_for(wanted);
+    return stand_in ? *stand_in : best;
+}
+
+void live_art::prepare(const display::node& soon, quality level, double scale) {
+    const auto request = [this](const display::picture_ptr& picture) {
+        if (picture) m_pixels.request(picture, pixel_cache::urgency::soon);
+    };
+    if (const auto* bitmap = soon.as_bitmap()) request(bitmap->get_picture());
+    if (const auto& art = soon.artwork(); art && art->has_ink()) {
+        request(obtain(art, {art.get(), level, octave_for(*art, scale * m_natural_scale, level)}));
+    }
+    for (const auto& child : soon.children()) {
+        prepare(*child, level, scale * child->local_matrix().largest_scale());
+    }
+}
+
+display::drawing_ptr live_art::recording_of(const display::node& filtered) {
+    const display::drawing_ptr fresh = display::record(filtered);
+    for (auto& known : m_recordings) {
+        if (!known.value->looks_like(*fresh)) continue;
+        known.last_frame = m_frame;
+        return known.value;
+    }
+    m_recordings.push_back({fresh, m_frame});
+    return fresh;
+}
+
+void live_art::forget_unused() {
+    std::erase_if(m_recordings, [this](const auto& each) {
+        return m_frame - each.last_frame > recording_lifetime;
+    });
+    std::erase_if(m_pictures, [this](const auto& entry) {
+        const auto& [picture, last_frame] = entry.second;
+        const bool orphaned = picture->content().use_count() == 1;
+        return orphaned || m_frame - last_frame > picture_lifetime;
+    });
+}
+
+int live_art::octave_for(const display::drawing& art, double scale, quality level) const {
+    // A filter measured in pixels would shrink in a finer picture.
+    const bool doubled = level == quality::high && !art.whole().filters_in_pixels &&
+                         std::max(art.bounds().width, art.bounds().height) <= small_side;
+    const double wanted = scale * (doubled ? 2 : 1) / stretch_limit;
+    int octave = lowest_octave;
+    while (octave < highest_octave && std::ldexp(m_natural_scale, octave) < wanted) ++octave;
+    return octave;
+}
+
+const display::picture_ptr& live_art::obtain(const display::drawing_ptr& art,
+                                             const variant& wanted) {
+    auto& known = m_pictures[wanted];
+    if (!known.value) {
+        known.value = make_picture(art, std::ldexp(m_natural_scale, wanted.octave), wanted.level);
+    }
+    known.last_frame = m_frame;
+    return known.value;
+}
+
+/// The finest picture of the same drawing that has its pixels.
+const display::picture_ptr* live_art::stand_in_for(const variant& wanted) {
+    const display::picture_ptr* finest = nullptr;
+    auto other = m_pictures.lower_bound({wanted.art, quality::low, lowest_octave});
+    for (; other != m_pictures.end() && other->first.art == wanted.art; ++other) {
+        if (m_pixels.ready(other->second.value)) finest = &other->second.value;
+    }
+    return finest;
+}
+
+}  // namespace korvath::host

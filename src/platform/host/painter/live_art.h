@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/display/node.h"
+#include "platform/host/painter/pixel_cache.h"
+
+namespace korvath::host {
+
+/// Chooses and keeps the pictures from which shapes, text and filtered nodes are shown. A drawing
+/// has pictures only at the natural scale and its doubles and halves, so a tween that scales it
+/// makes a few at most.
+class live_art {
+public:
+    /// `natural_scale` is the number of pixels to a unit of art that nothing has scaled.
+    live_art(pixel_cache& pixels, double natural_scale)
+        : m_pixels(pixels), m_natural_scale(natural_scale) {}
+
+    /// A `patient` frame waits for the best picture where another size could stand in.
+    void begin_frame(display::quality level, bool patient);
+
+    /// The picture to show for the drawing at `scale` pixels to the unit.
+    const display::picture_ptr& picture_of(const display::drawing_ptr& art, double scale);
+    /// Has the pictures of the node's leaves made ahead, hidden ones too.
+    void prepare(const display::node& soon, display::quality level, double scale = 1);
+    /// The node with its filters; the same drawing for as long as it looks the same.
+    display::drawing_ptr recording_of(const display::node& filtered);
+
+    /// Drops what has not been shown for a long time.
+    void forget_unused();
+
+private:
+    struct variant {
+        const display::drawing* art;
+        display::quality level;
+        int octave;  ///< The picture's scale is the natural one times two to this power.
+
+        auto operator<=>(const variant&) const = default;
+    };
+    template <class T>
+    struct kept {
+        T value;
+        long last_frame = 0;
+    };
+
+    int octave_for(const display::drawing& art, double scale, display::quality level) const;
+    const display::picture_ptr& obtain(const display::drawing_ptr& art, const variant& wanted);
+    const display::picture_ptr* stand_in_for(const variant& wanted);
+
+    pixel_cache& m_pixels;
+    double m_natural_scale;
+    display::quality m_quality = display::quality::high;
+    bool m_patient = false;
+    long m_frame = 0;
+    std::map<variant, kept<display::picture_ptr>> m_pictures;
+    std::vector<kept<display::drawing_ptr>> m_recordings;
+};
+
+}  // namespace korvath::host

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <span>
+
+#include "platform/host/painter/batch.h"
+
+namespace korvath::host {
+
+/// Paints a stage with OpenGL ES 2, in the context that is current for all of its life:
+///
+///     draw_list    flattens the tree into quads, asking live_art for pictures of vector art
+///     pixel_cache  turns pictures into pixels, ahead of time where the stage announces them
+///     texture_set  holds those in use
+///     batch        draws them
+class painter {
+public:
+    /// A `prompt` frame may show a picture of the wrong size rather than wait for the right one.
+    enum class timing { prompt, patient };
+
+    /// `natural_scale` is the number of pixels to a unit of art that nothing has scaled.
+    painter(display::stage& stage, double natural_scale);
+
+    /// Gives the number of draw calls.
+    int paint(timing when = timing::prompt);
+    /// What the last `paint` left in the frame buffer.
+    display::image read_pixels() const;
+
+private:
+    void prepare_picture(const display::picture_ptr& soon);
+    void prepare_node(const display::node& soon);
+    std::span<const quad> uncovered(std::span<const quad> quads);
+    bool opaque(const quad& item);
+    void draw_plain(const quad& item);
+    void draw_picture(const quad& item);
+    void tidy_up();
+
+    display::stage& m_stage;
+    pixel_cache m_pixels;
+    live_art m_live_art;
+    draw_list m_list{m_live_art};
+    texture_set m_textures;
+    batch m_batch;
+    long m_frame = 0;
+    handler<const display::picture_ptr&> m_on_prepare_picture{this, &painter::prepare_picture};
+    handler<const display::node&> m_on_prepare_node{this, &painter::prepare_node};
+};
+
+}  // namespace korvath::host
