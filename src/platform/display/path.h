@@ -18,6 +18,8 @@ public:
     void move_to(vec2 point);
     void line_to(vec2 point);
     void curve_to(vec2 first_control, vec2 second_control, vec2 end);
+    /// `start` is where the pen stands.
+    void quadratic_to(vec2 start, vec2 control, vec2 end);
     void close();
     void append(const path& other, const matrix& transform);
 

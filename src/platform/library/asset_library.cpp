@@ -1,0 +1,35 @@
+#include "platform/library/asset_library.h"
+
+#include "platform/library/class_reader.h"
+
+namespace korvath::library {
+
+asset_library::asset_library(const std::vector<std::filesystem::path>& folders)
+    : m_sources(std::make_unique<source_index>(folders)),
+      m_reader(std::make_unique<class_reader>(*m_sources)) {}
+
+asset_library::~asset_library() = default;
+
+bool asset_library::contains(std::string_view class_name) const {
+    return m_sources->classes().contains(class_name);
+}
+
+std::vector<std::string> asset_library::class_names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, source] : m_sources->classes()) names.emplace_back(name);
+    return names;
+}
+
+display::clip_ptr asset_library::create(std::string_view class_name) {
+    const auto found = m_sources->classes().find(class_name);
+    if (found == m_sources->classes().end()) {
+        throw fatal_error("the library has no class '" + std::string(class_name) + "'");
+    }
+    return std::make_shared<display::clip>(m_reader->read_class(found->second));
+}
+
+std::vector<std::string> asset_library::misleading_links() const {
+    return m_sources->misleading_links();
+}
+
+}  // namespace korvath::library

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/error.h"
+
+namespace korvath::library {
+
+struct source_file {
+    std::filesystem::path path;
+    pugi::xml_document document;
+    std::map<std::string_view, pugi::xml_node> ids;
+};
+
+/// An XML element that knows its file, so that a fault can say where it is.
+class element {
+public:
+    element(const source_file& file, pugi::xml_node node) : m_file(&file), m_node(node) {}
+
+    std::string_view tag() const { return m_node.name(); }
+    bool has(const char* attribute) const { return m_node.attribute(attribute); }
+    /// Empty when absent.
+    std::string_view operator[](const char* attribute) const {
+        return m_node.attribute(attribute).value();
+    }
+    double number(const char* attribute, double fallback = 0) const;
+    /// The link of a `<use>` or a gradient.
+    std::string_view link() const;
+    /// The child elements, without the notes that editors leave.
+    std::vector<element> children() const;
+    /// The element of the same file that "#id" or "url(#id)" names.
+    element local(std::string_view reference) const;
+
+    const source_file& file() const { return *m_file; }
+    pugi::xml_node node() const { return m_node; }
+
+    std::string location() const;
+    [[noreturn]] void fail(const std::string& message) const;
+
+    /// Runs a parser on one of its values, and says where a syntax error lies.
+    template <class Parser>
+    auto parse(std::string_view name, std::string_view value, Parser parser) const {
+        try {
+            return parser(value);
+        } catch (const std::invalid_argument& error) {
+            fail(std::string(name) + ": " + error.what());
+        }
+    }
+
+    bool operator==(const element&) const = default;
+
+private:
+    const source_file* m_file;
+    pugi::xml_node m_node;
+};
+
+/// The parsed files, and where each class is.
+class source_index {
+public:
+    explicit source_index(const std::vector<std::filesystem::path>& folders);
+
+    const std::map<std::string_view, element>& classes() const { return m_classes; }
+    /// What a `<use>` shows: a class by its name, else any element of the same file.
+    element resolve(const element& use) const;
+    /// Whether the element is a `<g id>` directly in `<svg>` or `<defs>`.
+    static bool is_class(const element& candidate);
+    std::vector<std::string> misleading_links() const;
+
+private:
+    void load(const std::filesystem::path& path, std::size_t first_of_folder);
+    void index(source_file& file, const element& at, std::size_t first_of_folder, int depth);
+    void add_class(const element& found, std::size_t first_of_folder);
+
+    std::deque<source_file> m_files;
+    std::map<std::string_view, element> m_classes;
+};
+
+}  // namespace korvath::library
