@@ -22,11 +22,7 @@ constexpr long recording_lifetime = 40 * 3;
 display::picture_ptr make_picture(const display::drawing_ptr& art, double scale, quality level) {
     const rect& bounds = art->bounds();
     scale = std::min(scale, longest_picture_side / std::max(bounds.width, bounds.height));
-    rect box = matrix::scaling(scale, scale).apply(bounds);
-    if (art->whole().filters_in_pixels) {
-        for (const auto& each : art->whole().filters)
-            box = box.grown(each.reach().x, each.reach().y);
-    }
+    const rect box = matrix::scaling(scale, scale).apply(bounds);
     const vec2 corner{std::floor(box.x), std::floor(box.y)};
     return std::make_shared<display::picture>(static_cast<int>(std::ceil(box.right() - corner.x)),
                                               static_cast<int>(std::ceil(box.bottom() - corner.y)),

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/display/leaves.h"
+#include "platform/display/snapshot.h"
+#include "platform/host/headless_host.h"
+#include "support/temp_dir.h"
+
+namespace korvath::host {
+namespace {
+
+using namespace display;
+
+constexpr std::uint32_t black = 0, red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF;
+
+node_ptr box(const rect& area, std::uint32_t rgb) {
+    return std::make_shared<shape>(figure{path::rectangle(area), paint{{rgb}}});
+}
+
+node_ptr disc(vec2 center, double radius, std::uint32_t rgb) {
+    return std::make_shared<shape>(figure{path::ellipse(center, {radius, radius}), paint{{rgb}}});
+}
+
+std::shared_ptr<bitmap> tile(int width, int height, std::uint32_t rgb) {
+    auto shown = std::make_shared<bitmap>();
+    shown->set_picture(take_picture(*box({0, 0, 5000, 5000}, rgb), width, height, {}, quality::high));
+    return shown;
+}
+
+/// A screen of 200 x 200 pixels, one to a unit of art.
+class painter_test : public testing::Test {
+protected:
+    node_ptr show(node_ptr child) {
+        m_host.stage().add_child(child);
+        return child;
+    }
+    void shoot() { m_shot = m_host.screenshot(); }
+    std::uint32_t at(int x, int y) const { return m_shot.at(x, y) & 0xFFFFFF; }
+    int count_in_column(int x, std::uint32_t rgb) const {
+        int count = 0;
+        for (int y = 0; y < m_shot.height; ++y) count += at(x, y) == rgb;
+        return count;
+    }
+
+    test::temp_dir m_no_assets;
+    headless_host m_host{{.screen_size = {200, 200}, .design_height = 200, .assets = m_no_assets.path()}};
+    image m_shot;
+};
+
+TEST_F(painter_test, blends_in_tree_order_and_leaves_out_what_is_hidden) {
+    show(tile(200, 100, red));
+    const auto group = show(std::make_shared<node>());
+    group->set_alpha(0.5);
+    group->add_child(disc({50, 100}, 30, blue));
+    show(box({0, 0, 200, 200}, green))->set_visible(false);
+    show(disc({}, 500, green))->set_scale(0);
+    shoot();
+    EXPECT_EQ(at(150, 99), red);
+    EXPECT_EQ(at(150, 100), black);
+    EXPECT_EQ(at(50, 90), 0x7F0080u);
+    EXPECT_EQ(at(50, 110), 0x000080u);
+}
+
+TEST_F(painter_test, only_an_opaque_cover_spares_what_is_under_it) {
+    show(tile(600, 600, red));
+    const auto cover = show(tile(700, 700, blue));
+    EXPECT_EQ(m_host.paint(), 1);
+    cover->set_x(1);
+    shoot();
+    EXPECT_EQ(at(0, 50), red);
+    cover->set_x(0);
+    cover->set_alpha(0.5);
+    shoot();
+    EXPECT_EQ(at(50, 50), 0x7F0080u);
+}
+
+TEST_F(painter_test, masks_nest_and_end_with_their_node) {
+    const auto outer = show(std::make_shared<node>());
+    outer->set_mask(box({0, 0, 200, 110}, green));
+    const auto middle = std::make_shared<node>();
+    middle->set_mask(disc({80, 100}, 50, green));
+    middle->add_child(middle->mask());
+    const auto inner = tile(200, 200, red);
+    inner->set_mask(disc({120, 100}, 50, green));
+    middle->add_child(inner);
+    middle->add_child(box({0, 0, 200, 70}, blue));
+    outer->add_child(middle);
+    const auto after = show(box({0, 100, 200, 5}, 0xFFFFFF));
+    after->set_mask(disc({170, 100}, 20, green));
+    shoot();
+    EXPECT_EQ(at(100, 102), red);
+    EXPECT_EQ(at(100, 110), black) << "below the rectangle";
+    EXPECT_EQ(at(75, 72), black) << "in the first disc only";
+    EXPECT_EQ(at(126, 75), black) << "in the second disc only";
+    EXPECT_EQ(at(80, 55), blue);
+    EXPECT_EQ(at(40, 55), black);
+    EXPECT_EQ(at(170, 102), 0xFFFFFFu);
+}
+
+TEST_F(painter_test, a_turn_in_space_has_true_perspective) {
+    const auto page = show(std::make_shared<node>());
+    page->add_child(tile(120, 100, blue));
+    page->add_child(tile(60, 100, red));
+    for (const node_ptr& half : page->children()) half->set_position({-60, -50});
+    const auto turn = transform3d({100, 100}).rotate_y(50).translate(100, 100, 0);
+    page->set_transform_3d(turn);
+    shoot();
+    EXPECT_EQ(at(98, 100), red);
+    EXPECT_EQ(at(102, 100), blue);
+    const vec3 corner = turn.project({55, 50});
+    const int near_side = count_in_column(static_cast<int>(corner.x / corner.z), blue);
+    EXPECT_NEAR(near_side, 2 * (corner.y / corner.z - 100), 3);
+    EXPECT_GT(near_side, count_in_column(70, red) + 5);
+}
+
+TEST_F(painter_test, a_live_filter_follows_its_node) {
+    const auto group = show(std::make_shared<node>());
+    group->add_child(box({40, 40, 20, 20}, red));
+    group->set_filters({filter::glow({green}, 10, 20)});
+    shoot();
+    EXPECT_EQ(at(50, 50), red);
+    EXPECT_EQ(at(61, 50), green);
+    group->children()[0]->set_x(100);
+    shoot();
+    EXPECT_EQ(at(61, 50), black);
+    EXPECT_EQ(at(161, 50), green);
+}
+
+TEST_F(painter_test, scrolling_pieces_keep_their_distances_and_show_no_seam) {
+    const auto layer = show(std::make_shared<node>());
+    for (const double x : {10.0, 30.0, 50.0, 100.4}) {
+        layer->add_child(tile(20, 20, red));
+        layer->children().back()->set_x(x);
+    }
+    for (double scroll = 0; scroll < 1; scroll += 0.2) {
+        layer->set_x(scroll);
+        shoot();
+        const int start = at(10, 5) == red ? 10 : 11;
+        for (int x = -5; x < 120; ++x) {
+            const bool covered = (x >= 0 && x < 60) || (x >= 90 && x < 110);
+            ASSERT_EQ(at(start + x, 5), covered ? red : black) << x << " at " << scroll;
+        }
+    }
+}
+
+TEST_F(painter_test, the_three_qualities_differ) {
+    show(disc({100, 0}, 30, red))->set_rotation(30);
+    show(tile(150, 10, blue))->set_rotation(70);
+    std::set<std::vector<std::uint32_t>> looks;
+    for (const quality level : {quality::low, quality::medium, quality::high}) {
+        m_host.stage().set_render_quality(level);
+        looks.insert(m_host.screenshot().pixels);
+    }
+    EXPECT_EQ(looks.size(), 3u);
+}
+
+TEST_F(painter_test, small_pictures_share_a_call_and_survive_a_full_atlas) {
+    for (int i = 0; i < 50; ++i) show(tile(2, 10, i + 1))->set_x(2 * i);
+    EXPECT_EQ(m_host.paint(), 1);
+    for (int i = 50; i < 100; ++i) show(tile(200, 200, i + 1))->set_position({2.0 * i, 0});
+    EXPECT_GT(m_host.paint(), 1);
+    shoot();
+    for (unsigned i = 0; i < 100; ++i) ASSERT_EQ(at(2 * i, 5), i + 1);
+}
+
+}  // namespace
+}  // namespace korvath::host
