@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "anm/frame_pictures.h"
 #include "platform/display/clip.h"
 #include "platform/display/leaves.h"
 
@@ -59,11 +60,6 @@ public:
     bool smoothFrameBitmap = false;
 
 private:
-    struct frame_picture {
-        display::picture_ptr picture;
-        vec2 offset;
-    };
-
     void placement_changed() override;
     void event_enter_frame() { next_frame(true); }
     void go_to(double frame);

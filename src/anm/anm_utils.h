@@ -13,6 +13,8 @@ void play_object(display::node& object, bool play, int frame = 1);
 void goto_frame_object(display::node& object, int frame = 1);
 /// Whether it is on its last frame; true for what has no frames.
 bool played_object(const display::node& object);
+/// 1 for what has no frames.
+int total_frames_of(const display::node& object);
 
 /// Stops and removes all the children.
 void free_children(display::node& container);

@@ -29,6 +29,9 @@ public:
     animation_ptr get_from_pool(std::string_view cls);
     /// A copy for the caller to keep and destroy. Null unless an instance is idle.
     animation_ptr get_copy_from_pool(std::string_view cls);
+    /// The same two for a class that the game cannot do without: they throw `fatal_error`.
+    animation_ptr require_from_pool(std::string_view cls);
+    animation_ptr require_copy_from_pool(std::string_view cls);
     /// It goes back under its library class, as it is: the user stops and detaches it.
     void back_to_pool(const animation_ptr& instance);
 
@@ -37,6 +40,7 @@ public:
 
 private:
     void event_cache_next();
+    void finish_caching();
 
     object_pool<animation> m_object_pool;
     std::vector<animation_ptr> m_arr;

@@ -25,6 +25,11 @@ void safe_detach(display::node& object);
 
 /// Multiplies the sizes of the filters of the object and of all that is in it.
 void scale_filters(display::node& object, double factor);
+void scale_own_filters(display::node& object, double factor);
+
+/// The box that a picture of it should cover: that of its child "e_bounds", which is hidden, or
+/// else its own.
+rect raster_bounds(display::node& source);
 
 /// A black rectangle, or one of another colour.
 display::node_ptr create_rectangle(const rect& box, display::color fill = {});

@@ -73,8 +73,8 @@ private:
 
     const font_group* find_group(std::string_view id) const;
     display::node_ptr take_root();
-    bool add_bitmap(display::node& root, display::picture_ptr picture, vec2 position);
-    void release_bitmaps(display::node& root, std::size_t kept);
+    void add_bitmap(display::node& root, display::picture_ptr picture, vec2 position);
+    void release_bitmaps(display::node& root);
 
     Pool<display::bitmap> m_bitmaps_pool;
     Pool<display::node> m_roots_pool;

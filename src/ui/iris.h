@@ -34,7 +34,6 @@ private:
     void start_opening();
     void finish(phase rest);
     void put_mask(double scale);
-    void remove_mask();
     void put_cover();
     void pose_icon(double share);
 

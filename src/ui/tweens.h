@@ -42,7 +42,7 @@ private:
     std::size_t m_max_cnt;
     display::node_ptr m_active_obj;
     state m_state = STATE_NONE;
-    unsigned m_plays = 0;  // Tells whether a callback has started something else.
+    unsigned m_resets = 0;  // Tells a step that a callback has reset the tween under it.
     handler<> m_on_frame{this, &base_tween::event_enter_frame};
 };
 

@@ -1,0 +1,94 @@
+#include "anm/frame_pictures.h"
+
+#include <algorithm>
+#include <set>
+
+#include "app/display_utils.h"
+#include "app/properties.h"
+#include "platform/display/snapshot.h"
+#include "platform/display/stage.h"
+#include "platform/display/timeline.h"
+
+namespace korvath {
+namespace {
+
+bool is_authoring_only(const display::node& child) {
+    return game_utils::has_property(child.name(), "active_area") ||
+           game_utils::has_property(child.name(), "hide");
+}
+
+/// Past its own end a nested timeline does what it would do live: it loops, unless it stops itself.
+int nested_frame(const display::clip& nested, int frame) {
+    const auto& cues = nested.definition().cues;
+    const bool stops = std::ranges::any_of(cues, [](auto& cue) { return cue.word == "stop"; });
+    return stops ? frame : (frame - 1) % nested.total_frames() + 1;
+}
+
+void send_nested_clips_to(display::node& container, int frame) {
+    for (const auto& child : container.children()) {
+        auto* nested = dynamic_cast<display::clip*>(child.get());
+        if (!nested) continue;
+        if (is_authoring_only(*nested)) {
+            nested->set_visible(false);
+            continue;
+        }
+        if (!nested->definition().follows_parent) {
+            nested->goto_and_stop(nested_frame(*nested, frame));
+        }
+        send_nested_clips_to(*nested, frame);
+    }
+}
+
+/// A child may live through many frames or be built anew, so those already scaled are remembered.
+void scale_new_filters(display::node& object, double factor, std::set<display::node_ptr>& done) {
+    if (!object.filters().empty() && done.insert(object.self()).second) {
+        game_utils::scale_own_filters(object, factor);
+    }
+    for (const auto& child : object.children()) scale_new_filters(*child, factor, done);
+}
+
+display::picture_ptr take(const display::node& source, const rect& box, double factor,
+display::quality level, std::vector<display::filter> afterwards = {}) {
+    return display::take_picture(
+        source, static_cast<int>(box.width * factor), static_cast<int>(box.height * factor),
+        matrix::scaling(factor, factor) * matrix::translation(-box.x, -box.y), level, std::move(afterwards));
+}
+
+display::picture_ptr share_or_prepare(display::picture_ptr fresh,
+                                      const std::vector<frame_picture>& earlier) {
+    for (const auto& frame : earlier) {
+        if (frame.picture->looks_like(*fresh)) return frame.picture;
+    }
+    display::stage::get_instance()->prepare(fresh);
+    return fresh;
+}
+
+}  // namespace
+
+std::vector<frame_picture> draw_frames(display::clip& clip, double factor) {
+    const auto level = display::stage::get_instance()->render_quality();
+    const bool fixed_bounds = clip.child_by_name("e_bounds") != nullptr;
+    rect box = game_utils::raster_bounds(clip);
+    std::set<display::node_ptr> scaled;
+    std::vector<frame_picture> frames;
+    for (int frame = 1; frame <= clip.total_frames(); ++frame) {
+        clip.goto_and_stop(frame);
+        send_nested_clips_to(clip, frame);
+        scale_new_filters(clip, factor, scaled);
+        if (!fixed_bounds) box = clip.bounds();
+        frames.push_back({share_or_prepare(take(clip, box, factor, level), frames), {box.x, box.y}});
+    }
+    // Objects read their shapes and points from the first frame.
+    clip.goto_and_stop(1);
+    send_nested_clips_to(clip, 1);
+    return frames;
+}
+
+display::picture_ptr draw_picture(const display::node& source, const rect& box, double factor,
+                                  display::quality level, std::vector<display::filter> afterwards) {
+    auto picture = take(source, box, factor, level, std::move(afterwards));
+    display::stage::get_instance()->prepare(picture);
+    return picture;
+}
+
+}  // namespace korvath

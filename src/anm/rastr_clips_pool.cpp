@@ -1,0 +1,97 @@
+#include "anm/rastr_clips_pool.h"
+
+#include <utility>
+
+#include "app/consts.h"
+#include "app/display_utils.h"
+#include "app/properties.h"
+#include "platform/base/error.h"
+#include "platform/display/stage.h"
+
+namespace korvath {
+namespace {
+
+animation_ptr required(animation_ptr found, std::string_view cls) {
+    if (!found) throw fatal_error("ALL_CLIPS needs an entry, or one more, for " + std::string(cls));
+    return found;
+}
+
+}  // namespace
+
+void rastr_clips_pool::set_rescale_factor(double factor) {
+    if (factor > 0) m_rescale_factor = factor;
+}
+
+void rastr_clips_pool::extract(const display::node& container) {
+    for (const auto& child : container.children()) {
+        if (!child->class_name().empty()) add_clip(child->class_name(), child->name());
+    }
+}
+
+void rastr_clips_pool::add_clip(std::string_view cls, std::string_view properties) {
+    const double scale = game_utils::get_property(properties, "scale", 0);
+    const int fps = game_utils::get_property_int(properties, "fps", 0);
+
+    const auto instance = std::make_shared<animation>(game_utils::create_clip(cls),
+                                                      scale > 0 ? scale : m_rescale_factor, false);
+    instance->smoothFrameBitmap = game_utils::has_property(properties, "smooth");
+    if (fps > 0) instance->speed = fps / common::CONST_FRAME_RATE;
+    m_arr.push_back(instance);
+    back_to_pool(instance);
+}
+
+void rastr_clips_pool::caching(std::function<void(double)> progress,
+                               std::function<void()> complete) {
+    m_progress_fnc = std::move(progress);
+    m_caching_complete = std::move(complete);
+    m_caching_pos = 0;
+    auto& stage = *display::stage::get_instance();
+    stage.set_paced(false);  // At 40 clips to the second the start would take far too long.
+    m_on_frame.listen(stage.on_frame);
+}
+
+animation_ptr rastr_clips_pool::get_from_pool(std::string_view cls) {
+    return m_object_pool.get_object(cls);
+}
+
+animation_ptr rastr_clips_pool::get_copy_from_pool(std::string_view cls) {
+    const auto instance = get_from_pool(cls);
+    if (!instance) return nullptr;
+    back_to_pool(instance);
+    return instance->clone();
+}
+
+animation_ptr rastr_clips_pool::require_from_pool(std::string_view cls) {
+    return required(get_from_pool(cls), cls);
+}
+
+animation_ptr rastr_clips_pool::require_copy_from_pool(std::string_view cls) {
+    return required(get_copy_from_pool(cls), cls);
+}
+
+void rastr_clips_pool::back_to_pool(const animation_ptr& instance) {
+    m_object_pool.set_object(instance);
+}
+
+void rastr_clips_pool::destroy() {
+    release_instance();
+    m_on_frame.stop();
+    for (const auto& instance : m_arr) instance->destroy();
+    m_arr.clear();
+    m_object_pool = {};
+}
+
+void rastr_clips_pool::event_cache_next() {
+    if (m_caching_pos == m_arr.size()) return finish_caching();
+    m_arr[m_caching_pos]->buildCacheFromClip();
+    m_progress_fnc(m_caching_pos++ * 100.0 / m_arr.size());
+}
+
+void rastr_clips_pool::finish_caching() {
+    m_on_frame.stop();
+    display::stage::get_instance()->set_paced(true);
+    std::exchange(m_progress_fnc, nullptr)(100);
+    std::exchange(m_caching_complete, nullptr)();
+}
+
+}  // namespace korvath
