@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "anm/rastr_clips_pool.h"
@@ -10,13 +9,8 @@
 #include "app/game_time.h"
 #include "app/random_table.h"
 #include "app/user_game_data.h"
-#include "platform/audio/mixer.h"
-#include "platform/display/stage.h"
-#include "platform/library/asset_library.h"
-#include "platform/store/store.h"
 #include "sound/sound_manager.h"
-#include "support/recording_device.h"
-#include "support/temp_dir.h"
+#include "support/bench.h"
 #include "ui/font_render.h"
 #include "ui/iris.h"
 
@@ -35,29 +29,13 @@ struct shell_options {
 /// All that the game's objects expect around them, but no menu and no level: a fitted stage, the
 /// library, a silent mixer, recording services, empty save data, the clock, the clip pool, the
 /// sounds, the fonts and the iris. Declare it before whatever uses it.
-class shell {
+class shell : public bench {
 public:
     explicit shell(const shell_options& options = {});
     ~shell();
 
-    /// Displays that many frames.
-    void run(int frames = 1);
-    /// A touch, in logical pixels. No frame passes.
-    void tap(double x, double y);
-    void hover(double x, double y);
-    /// Presses and releases.
-    void press(korvath::display::key key);
-    /// Whether a sound such as "snd_thunder" is playing.
-    bool hears(std::string_view sound) const;
-
-    temp_dir folder;
-    recording_device device;
-    korvath::store::storage storage;
-    korvath::audio::mixer mixer;
-    korvath::library::asset_library library;
-    std::shared_ptr<korvath::display::stage> stage;
     /// The logical frame: add here what is to be shown.
-    korvath::display::node_ptr root;
+    korvath::display::node_ptr root = std::make_shared<korvath::display::node>();
 
     korvath::user_game_data save{"korvath"};
     korvath::game_time clock;
