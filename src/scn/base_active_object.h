@@ -38,7 +38,6 @@ private:
         bool runs_out(double dt) { return (left -= dt) <= 0; }
     };
 
-    void rewind();
     void deliver_pending();
     void begin_work();
     void end_work();

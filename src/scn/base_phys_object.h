@@ -46,6 +46,7 @@ public:
     virtual void set_pos(vec2 position);
     double get_angle() const { return to_degrees(m_body.angle()); }
     void set_angle(double degrees) { m_body.set_angle(to_radians(degrees)); }
+    double get_initial_angle() const { return m_init_angle; }
     /// A point of the level as it was authored, in the body's frame.
     vec2 authored_to_local(vec2 point) const;
 

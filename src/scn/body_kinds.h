@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/consts.h"
 #include "scn/scene_consts.h"
 
 namespace korvath {

@@ -92,8 +92,8 @@ public:
     /// without one on top of the layers.
     void start_fx(std::string_view cls, vec2 position, display::node* container = nullptr);
 
-    /// A hint begins or ceases to hold the game.
-    void activate_help(bool on, help_object& help);
+    /// A hint begins or ceases to hold the game. False when there is no room for one more.
+    bool activate_help(bool on, help_object& help);
     /// A hint without a target has finished.
     virtual void help_completed(help_object& /*help*/) {}
     /// Where hints show.
@@ -125,6 +125,7 @@ private:
     void create_items(const display::node& container, vec2 offset);
     void create_scene_object(const display::node_ptr& child);
     void create_group(const display::node& group);
+    void drop(const display::node& item, std::string reason);
     void create_item(const placed_item& item);
     void index_objects();
     void event_shake();

@@ -66,8 +66,6 @@ inline constexpr physics::material CONST_PHYS_MTL_CHARACTER{0.1, 1, 1.4, 2.6};
 
 namespace korvath::common {
 
-inline constexpr std::uint32_t CONST_PLAYER_COLLISION_GROUP = 1;
-inline constexpr std::uint32_t CONST_ITEM_COLLISION_GROUP = 2;
 inline constexpr physics::tag CONST_CB_ITEM{8};
 
 }  // namespace korvath::common

@@ -1,0 +1,85 @@
+#include "anm/anm_utils.h"
+#include "anm/rastr_clips_pool.h"
+#include "platform/base/error.h"
+#include "scn/game_scene.h"
+#include "scn/standard_prefixes.h"
+
+namespace korvath {
+namespace {
+
+/// Says where a fault in the level data lies: `lev_07: ST_wall "id3": needs a raster copy...`.
+template <class Work>
+void blaming(const display::node& authored, Work work) {
+    try {
+        work();
+    } catch (const fatal_error& fault) {
+        const std::string label = authored.name().empty() ? "" : " \"" + authored.name() + "\"";
+        throw fatal_error(authored.class_name() + label + ": " + fault.what());
+    }
+}
+
+}  // namespace
+
+void game_scene::create_level_data(display::node& container) {
+    m_dropped.clear();
+    blaming(container, [&] {
+        create_items(container, {});
+        for (const auto& layer : {m_background, m_scene_root, m_foreground}) add_child(layer);
+        prepare_scene(*m_scene_root);
+        index_objects();
+        for (const auto& object : std::vector(m_objects)) object->prepare();
+    });
+}
+
+void game_scene::create_items(const display::node& container, vec2 offset) {
+    // A copy, because building moves items out of their container.
+    for (const auto& child : std::vector(container.children())) {
+        child->set_position(child->position() + offset);
+        blaming(*child, [&] { create_scene_object(child); });
+    }
+}
+
+void game_scene::create_scene_object(const display::node_ptr& child) {
+    const auto clip = std::dynamic_pointer_cast<display::clip>(child);
+    if (!clip || clip->class_name().empty()) return drop(*child, "not an instance of a class");
+    if (clip->class_name().starts_with(GROUP_PREFIX)) return create_group(*clip);
+    create_item(placed_item::from(clip));
+}
+
+void game_scene::create_group(const display::node& group) {
+    if (m_group_processing) return drop(group, "a group inside a group");
+    if (group.rotation() != 0) return drop(group, "a rotated group");
+    ++m_group_id;
+    m_group_processing = true;
+    create_items(group, group.position());
+    m_group_processing = false;
+}
+
+void game_scene::create_item(const placed_item& item) {
+    for (const auto& [prefix, build] : standard_prefixes()) {
+        if (item.cls.starts_with(prefix)) return build(*this, item);
+    }
+    if (!create_object(item)) drop(*item.clip, "no kind has this prefix");
+}
+
+void game_scene::drop(const display::node& item, std::string reason) {
+    report_dropped({item.class_name(), item.name(), std::move(reason)});
+}
+
+animation_ptr game_scene::extract_object_data(display::clip& item) {
+    auto copy = rastr_clips_pool::get_instance()->get_copy_from_pool(item.class_name());
+    if (copy) game_utils::copy_clip_data(item, *copy);
+    item.set_pointer_input(false);
+    item.goto_and_stop(1);
+    return copy;
+}
+
+void game_scene::index_objects() {
+    m_objects.clear();
+    for (const auto& child : m_scene_root->children()) {
+        if (auto object = std::dynamic_pointer_cast<base_object>(child))
+            m_objects.push_back(object);
+    }
+}
+
+}  // namespace korvath
