@@ -5,6 +5,15 @@
 
 namespace korvath {
 
+/// The owner of a body with the item tag that wants to know when it is in view.
+class viewport_watcher {
+public:
+    virtual void _shown(bool on) = 0;
+
+protected:
+    ~viewport_watcher() = default;
+};
+
 /// An unseen box over the screen and a margin around it. It tells items when they come into view
 /// and leave it, and fails the level when the knight leaves it.
 class viewport {

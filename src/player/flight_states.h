@@ -1,0 +1,126 @@
+#pragma once
+
+#include <memory>
+
+#include "player/player_state.h"
+
+// The knight's states on handholds and trampolines, where he flies along his path instead of
+// obeying the physics. A strike or a fall takes over the flight of the jump that it comes from.
+
+namespace korvath {
+
+class game_trail_fx;
+
+/// How far along his path he is.
+struct flight {
+    /// From start to end in a straight line.
+    double chord = 0;
+    double pix_sec = 0;
+    /// From 0 to 1.
+    double timer = 0;
+
+    /// False once it is over; a flight of no length is over at once.
+    bool advance(double dt);
+    /// The same flight, going on at another speed.
+    flight at_speed(double speed) const { return {chord, speed, timer}; }
+};
+
+/// Draws him to the grip and holds him there.
+class player_state_handhold_idle final : public player_state_base {
+public:
+    using player_state_base::player_state_base;
+
+    bool activate(const state_entry& entry) override;
+    void deactivate() override;
+    void update(double dt) override;
+
+    /// Of the next handhold the way he faces; negative if there is none.
+    int get_next_handhold_id() const;
+
+private:
+    handhold m_handhold;
+    bool m_captured = false;
+};
+
+/// Flies most of the way to the next handhold, whose sensor catches him. At the end of the chain
+/// it throws him off instead, and refuses the push.
+class player_state_handhold_jump final : public player_state_base {
+public:
+    using player_state_base::player_state_base;
+
+    bool activate(const state_entry& entry) override;
+    void deactivate() override;
+    void update(double dt) override;
+    bool can_apply_action() const override;
+
+    const flight& get_flight() const { return m_flight; }
+
+private:
+    void aim_at(int handhold_id);
+
+    flight m_flight;
+};
+
+/// At half speed. After it the jump aims anew from where he is.
+class player_state_handhold_jump_strike final : public player_state_strike_simple {
+public:
+    using player_state_strike_simple::player_state_strike_simple;
+
+    bool activate(const state_entry& entry) override;
+    void deactivate() override;
+    void update(double dt) override;
+
+private:
+    flight m_flight;
+};
+
+/// The rising half of a trampoline's arc.
+class player_state_trampoline_jump final : public player_state_base {
+public:
+    player_state_trampoline_jump(phys_player& owner, const state_traits& traits);
+    ~player_state_trampoline_jump() override;
+
+    bool activate(const state_entry& entry) override;
+    void deactivate() override;
+    void update(double dt) override;
+    bool can_apply_action() const override;
+
+    const flight& get_flight() const { return m_flight; }
+
+private:
+    void start_trail();
+    void take_off(const trampoline::arc& arc);
+
+    flight m_flight;
+    std::shared_ptr<game_trail_fx> m_trail_fx;
+};
+
+/// At half speed. After it the jump goes on from where the strike got to.
+class player_state_trampoline_jump_strike final : public player_state_strike_simple {
+public:
+    using player_state_strike_simple::player_state_strike_simple;
+
+    bool activate(const state_entry& entry) override;
+    void deactivate() override;
+    void update(double dt) override;
+
+    const flight& get_flight() const { return m_flight; }
+
+private:
+    flight m_flight;
+};
+
+/// The sinking half, at one speed for every trampoline. He lands at rest.
+class player_state_trampoline_fall final : public player_state_base {
+public:
+    using player_state_base::player_state_base;
+
+    bool activate(const state_entry& entry) override;
+    void deactivate() override;
+    void update(double dt) override;
+
+private:
+    flight m_flight;
+};
+
+}  // namespace korvath
