@@ -23,6 +23,13 @@ double ease_out(double share) {
     return std::sin(share * common::CONST_PI_DIV_2);
 }
 
+void take_step_now(base_phys_object& object) {
+    physics::body& body = object.get_body();
+    body.set_angle(body.angle() + body.angular_velocity() * FRAME_TIME);
+    object.set_pos(body.position() + body.velocity() * FRAME_TIME);
+    object.gfx_update();
+}
+
 }  // namespace
 
 base_movement_controller::keys::keys(std::string_view props)
@@ -191,6 +198,8 @@ void base_movement_controller::reach_end() {
     m_dist = far_end ? m_keys.move_dist : 0;
     count_pass();
     drive();
+    // Stopping here costs the body the last step of the pass, which must not be its only one.
+    if (m_keys.move_time <= FRAME_TIME) take_step_now(*m_target);
     m_target->reset_vel_force();
     if (far_end ? m_keys.stop_at_far_end : m_keys.stop_at_start) begin_action_stop();
     if (!far_end && returns_when_off()) m_disabled = true;

@@ -46,7 +46,9 @@ void phys_moving_object::stop_sound() {
 }
 
 phys_falling_block::phys_falling_block(const placed_item& item)
-    : phys_object(item, body_kinds::FALLING_BLOCK), m_start(get_body_pos()) {}
+    : phys_object(item, body_kinds::FALLING_BLOCK),
+      m_start(get_body_pos()),
+      m_end_y(common::CONST_FRAME_HEIGHT + get_visual()->width()) {}
 
 void phys_falling_block::destroy() {
     phys_object::destroy();
@@ -78,7 +80,7 @@ void phys_falling_block::event_falling() {
     m_timer += dt;
     const double eased = 2 * m_timer * m_timer * m_timer;
     const vec2 place = m_start + vec2{0, CONST_FALLING_BLOCK_FALL_DIST * eased};
-    if (m_timer < 1 && place.y <= common::CONST_FRAME_HEIGHT + get_visual()->width()) {
+    if (m_timer < 1 && place.y <= m_end_y) {
         return update_kinematic_data(dt, place, -90 * eased, true, true);
     }
     m_on_frame.stop();

@@ -37,6 +37,7 @@ private:
     void event_falling();
 
     vec2 m_start;
+    double m_end_y;  // Below the screen, however the block has turned.
     double m_timer = 0;
     bool m_enabled = true;
     handler<> m_on_frame{this, &phys_falling_block::event_falling};
