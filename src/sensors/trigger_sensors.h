@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/display/clip.h"
-#include "platform/physics/body.h"
 #include "player/one_shot_fx.h"
 #include "sensors/isensor.h"
 
@@ -62,7 +61,6 @@ private:
     void enter(phys_player& knight, phys_sensor& owner) override;
     bool works_once() const override { return true; }
 
-    physics::body* m_body = nullptr;
     display::clip_ptr m_clip;
     double m_pos_y = 0;
     double m_anm_timer = 0;

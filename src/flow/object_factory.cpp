@@ -1,0 +1,162 @@
+#include "flow/object_factory.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/consts.h"
+#include "items/chest.h"
+#include "items/dangers.h"
+#include "items/directional_visibility_activator.h"
+#include "platform/base/random.h"
+#include "player/phys_player.h"
+#include "scn/game_camera.h"
+#include "scn/game_scene.h"
+#include "scn/hints.h"
+#include "scn/interactive_decor.h"
+#include "scn/obstacles.h"
+#include "scn/phys_destructible_object.h"
+#include "sensors/phys_sensor.h"
+#include "sensors/steering_sensors.h"
+#include "sensors/trigger_sensors.h"
+
+namespace korvath::object_factory {
+namespace {
+
+using enum state_id;
+using in = sensor_player_in;
+using in_out = sensor_player_in_out;
+
+enum look { HIDDEN, SHOWN };
+enum listing { PASSIVE, UPDATED };
+
+template <class Kind, listing LISTING = PASSIVE, auto... ARGS>
+void object(game_scene& scene, const placed_item& item) {
+    scene.add_object(std::make_shared<Kind>(item, ARGS...), LISTING == UPDATED);
+}
+
+template <class Host, look LOOK, listing LISTING, class Behaviour, auto... ARGS>
+void sensor(game_scene& scene, const placed_item& item) {
+    auto host = std::make_shared<Host>(item, LOOK == SHOWN, std::make_unique<Behaviour>(ARGS...));
+    scene.add_object(std::move(host), LISTING == UPDATED);
+}
+
+void knight(game_scene& scene, const placed_item& item) {
+    const auto player = std::make_shared<phys_player>(item);
+    game_camera& camera = *game_camera::get_instance();
+    camera.set_target(player.get());
+    scene.get_scene_root().add_child(camera.self());
+    scene.add_object(player, true);
+}
+
+void mechanism(game_scene& scene, const placed_item& item) {
+    scene.add_object(std::make_shared<phys_destructible_object>(item, body_kinds::MECHANISM), false);
+}
+
+void crumbling_arch(game_scene& scene, const placed_item& item) {
+    const auto decor = std::make_shared<base_interactive_decor>(item);
+    decor->set_snd1_id(common::CONST_SND_HALF_ARC_CRASHING);
+    scene.add_object(decor, false);
+}
+
+constexpr standard_prefix TABLE[] = {
+    {"PL_", knight},
+
+    {"SRS", sensor<in_out, HIDDEN, PASSIVE, sensor_player_action, STATE_RUN_STRIKE>},
+    {"SBW", sensor<in_out, HIDDEN, PASSIVE, sensor_player_action, STATE_RUN_STRIKE, STATE_RUN_FIST_STRIKE>},
+    {"SS", sensor<in_out, HIDDEN, PASSIVE, sensor_player_action, STATE_SLIDING, STATE_NONE, true>},
+    {"SO", sensor<in_out, HIDDEN, PASSIVE, sensor_obstacle>},
+    {"SLO", sensor<in_out, SHOWN, PASSIVE, sensor_low_obstacle>},
+    {"SRP", sensor<in_out, SHOWN, PASSIVE, sensor_rope>},
+    {"SW", sensor<in_out, SHOWN, UPDATED, sensor_wall>},
+    {"SH", sensor<in_out, SHOWN, PASSIVE, sensor_handhold>},
+    {"STL", sensor<in, SHOWN, PASSIVE, sensor_turn, false>},
+    {"STR", sensor<in, SHOWN, PASSIVE, sensor_turn, true>},
+    {"SCT", sensor<in, HIDDEN, PASSIVE, sensor_turn, true, true>},
+    {"SLD", sensor<in, HIDDEN, PASSIVE, sensor_level_direction>},
+    {"SDR", sensor<in, HIDDEN, PASSIVE, sensor_direction>},
+    {"SJ", sensor<in_out, SHOWN, PASSIVE, sensor_trampoline>},
+    {"SF", sensor<in, SHOWN, PASSIVE, sensor_danger>},
+    {"SA", sensor<in_out, HIDDEN, PASSIVE, sensor_activator>},
+    {"STG", sensor<in, SHOWN, UPDATED, sensor_toggle>},
+    {"SDO", sensor<in, HIDDEN, PASSIVE, sensor_destructible_object>},
+    {"SLC", sensor<in, HIDDEN, PASSIVE, sensor_level_completed>},
+    {"SDM", sensor<in, SHOWN, UPDATED, sensor_diamond>},
+
+    {"BS", object<phys_active_obj_bonus, UPDATED>},
+    {"IS", object<phys_active_obj_simple>},
+    {"DB", object<phys_active_obj_danger_barrel, UPDATED>},
+    {"DA", object<phys_active_obj_danger_arrow, UPDATED>},
+    {"DF", object<phys_active_obj_danger_fire, UPDATED>},
+    {"DE", object<phys_active_obj_danger_enemy, UPDATED>},
+    {"DZ", object<phys_active_obj_danger_zombie, UPDATED>},
+    {"FB", object<phys_falling_block>},
+    {"MD", mechanism},
+    {"DVA", object<directional_visibility_activator>},
+
+    {"IDW", crumbling_arch},
+    {"IDL", object<interactive_decor_lighting>},
+    {"IDB", object<interactive_decor_flock>},
+    {"IDF", object<interactive_decor_fire_shatter>},
+    {"IDS", object<interactive_decor_simple>},
+    {"IDH", object<interactive_decor_hint>},
+    {"MO", object<phys_moving_object, PASSIVE, common::CONST_SND_OBSTACLE_MOVING>},
+};
+
+template <class... Kinds>
+bool is_any_of(const display::node& child) {
+    return (dynamic_cast<const Kinds*>(&child) || ...);
+}
+
+template <class... Kinds>
+void raise_all(display::node& root) {
+    const std::vector<display::node_ptr> children = root.children();
+    for (const display::node_ptr& child : children) {
+        if (is_any_of<Kinds...>(*child)) root.add_child(child);
+    }
+}
+
+bool is_gem(const display::node& child) {
+    const auto* host = dynamic_cast<const phys_sensor*>(&child);
+    return host && dynamic_cast<const sensor_diamond*>(host->get_func_object());
+}
+
+}  // namespace
+
+std::span<const standard_prefix> game_prefixes() {
+    return TABLE;
+}
+
+bool create_object(game_scene& scene, const placed_item& item) {
+    const auto row = std::ranges::find_if(
+        TABLE, [&](const standard_prefix& each) { return item.cls.starts_with(each.prefix); });
+    if (row == std::end(TABLE)) return false;
+    row->build(scene, item);
+    return true;
+}
+
+void top_up_gems(const display::node& root) {
+    int missing = common::CONST_MAX_LEVEL_RANK;
+    std::vector<phys_active_obj_bonus*> empty;
+    for (const display::node_ptr& child : root.children()) {
+        auto* chest = dynamic_cast<phys_active_obj_bonus*>(child.get());
+        if (chest && !chest->has_gem()) {
+            empty.push_back(chest);
+        } else if (chest || is_gem(*child)) {
+            --missing;
+        }
+    }
+    if (missing > std::ssize(empty)) return;
+    for (; missing > 0; --missing) {
+        auto pick = static_cast<std::size_t>(random::uniform() * static_cast<double>(empty.size()));
+        while (empty[pick]->has_gem()) pick = (pick + 1) % empty.size();
+        empty[pick]->put_gem();
+    }
+}
+
+void arrange_layers(display::node& root) {
+    raise_all<phys_sensor>(root);
+    raise_all<phys_player>(root);
+    raise_all<help_object, interactive_decor_hint>(root);
+}
+
+}  // namespace korvath::object_factory

@@ -1,0 +1,23 @@
+#include "items/directional_visibility_activator.h"
+
+#include "app/properties.h"
+#include "player/phys_player.h"
+#include "scn/scene_utils.h"
+
+namespace korvath {
+
+directional_visibility_activator::directional_visibility_activator(const placed_item& item)
+    : phys_object(item, body_kinds::VISIBILITY_ACTIVATOR),
+      m_single_action(game_utils::has_property(item.props, "once")),
+      m_direction(scene_utils::facing(item.clip->rotation())) {
+    remove_graphics();
+}
+
+void directional_visibility_activator::_shown(bool on) {
+    if (on == activated()) return;
+    if (on ? !knight_runs(m_direction) : m_single_action) return;
+    set_activated_state(on);
+    activate_targets_ex(on);
+}
+
+}  // namespace korvath
