@@ -44,6 +44,12 @@ int read_between(const std::optional<std::string>& text, int lowest, int highest
 user_game_data::user_game_data(std::string_view store_name)
     : m_shared_obj(store::storage::get_instance()->open(store_name)) {}
 
+void user_game_data::open_level(int level) {
+    if (is_unlocked_level(level)) return;
+    unlock_level(level);
+    set_level_rank(level, CONST_RANK_NOT_COMPLETED);
+}
+
 void user_game_data::unlock_level(int level) {
     set_data(status_key(level), unlocked);
 }

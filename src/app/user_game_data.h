@@ -20,6 +20,8 @@ public:
 
     explicit user_game_data(std::string_view store_name);
 
+    /// Unlocks it as never completed. One that is unlocked already keeps its rank.
+    void open_level(int level);
     void unlock_level(int level);
     bool is_unlocked_level(int level) const;
     void set_level_rank(int level, int rank);
