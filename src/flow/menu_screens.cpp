@@ -83,12 +83,14 @@ void menu_screens::build_credits() {
 }
 
 void menu_screens::build_achievements() {
-    auto& screen = add_screen(STATE_MENU_ACHIEVEMENTS, game_utils::create_sprite("menu_achievements"));
+    auto& screen =
+        add_screen(STATE_MENU_ACHIEVEMENTS, game_utils::create_sprite("menu_achievements"));
     bake(*screen.require_child("title"));
 }
 
 void menu_screens::build_select_level() {
-    auto& screen = add_screen(STATE_MENU_SELECT_LEVEL, game_utils::create_sprite("menu_select_level"));
+    auto& screen =
+        add_screen(STATE_MENU_SELECT_LEVEL, game_utils::create_sprite("menu_select_level"));
     align_children(screen, {"reset_progress", "artefact"});
     add_button(screen, "btn_reset_progress", "reset_progress",
                click_handler([this](auto&) { m_wnd_reset_progress->show(true); }));
@@ -96,9 +98,9 @@ void menu_screens::build_select_level() {
 
     const auto pages_place = screen.require_child("lev_block");
     pages_place->detach();
-    m_levels_viewer =
-        std::make_shared<levels_viewer>(pages_place->position(), screen.require_child("page_markers"),
-                                        [this](int index) { return m_menu.play_level(index); });
+    m_levels_viewer = std::make_shared<levels_viewer>(
+        pages_place->position(), screen.require_child("page_markers"),
+        [this](int index) { return m_menu.play_level(index); });
     screen.add_child(m_levels_viewer);
 
     m_wnd_reset_progress = std::make_shared<wnd_yes_no>(
@@ -114,15 +116,16 @@ void menu_screens::build_artefact() {
 
 display::node& menu_screens::add_screen(screen_state which, display::node_ptr art) {
     game_utils::replace_vector_with_rastr(*art, "base", true);
-    align_children(*art, {"back"});
+    // The switches too, so that they stand where the background has them after a level.
+    align_children(*art, {"back", "music", "sfx", "quality"});
     return *(m_screens.at(which) = std::move(art));
 }
 
 button_ptr menu_screens::add_button(display::node& screen, std::string_view cls,
                                     std::string_view name, click_handler on_click) {
     screen.require_child(name);
-    return m_buttons.emplace_back(
-        game_utils::create_button(screen, cls, name, std::move(on_click), true, CONST_SND_BTN_CLICK));
+    return m_buttons.emplace_back(game_utils::create_button(screen, cls, name, std::move(on_click),
+                                                            true, CONST_SND_BTN_CLICK));
 }
 
 /// It stays a clip, so that its "warn" can come and go.
