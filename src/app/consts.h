@@ -7,6 +7,9 @@ namespace korvath::common {
 
 constexpr std::string_view VERSION = "v0.15S";
 
+/// Shows the sensors, and lets F1 win a level and F2 lose it.
+constexpr bool DBG_MODE = false;
+
 constexpr double CONST_FRAME_WIDTH = 640;
 constexpr double CONST_FRAME_HEIGHT = 480;
 constexpr double CONST_FRAME_HALF_WIDTH = CONST_FRAME_WIDTH / 2;

@@ -1,0 +1,254 @@
+#include "flow/game_level.h"
+
+#include "app/device_services.h"
+#include "app/display_utils.h"
+#include "flow/achievements_manager.h"
+#include "flow/flying_diamonds.h"
+#include "flow/level_table.h"
+#include "flow/object_factory.h"
+#include "platform/display/stage.h"
+#include "player/phys_player.h"
+#include "scn/background_object.h"
+#include "scn/game_camera.h"
+#include "scn/hints.h"
+#include "sound/sound_manager.h"
+#include "ui/font_groups.h"
+
+namespace korvath {
+
+using namespace common;
+
+namespace {
+
+constexpr vec2 frame_size{CONST_FRAME_WIDTH, CONST_FRAME_HEIGHT};
+constexpr vec2 viewport_margin{200, 100};
+constexpr int levels_between_adverts = 10;
+
+constexpr struct {
+    std::string_view cls;
+    int copies;
+    double scale;
+    double bias;
+} bursts[] = {{"fxstars", 5, 0.8, 0.5}, {"fxbonuscrash", 4, 1, 0.3}, {"fxexplosion", 4, 0.5, 0.5}};
+
+std::shared_ptr<help_object> create_get_ready_msg() {
+    const display::clip_ptr picture = game_utils::create_clip("scr_get_ready");
+    font_render::get_instance()->build_and_replace_text(
+        CONST_FONT_GROUP_GAME_WHITE_20_SMALL_OUTLINE,
+        *picture->require_child<display::text_field>("blink"));
+    return std::make_shared<help_object>(placed_item{picture, nullptr, "center_tween", ""});
+}
+
+}  // namespace
+
+game_level::game_level(physics::world& space)
+    : game_scene(space, {.hint_next_btn_class = "btn_close_round"}),
+      m_hud({this, &game_level::event_pause}),
+      m_windows(*this, window_requests()),
+      m_viewport(space, frame_size + viewport_margin),
+      m_camera(std::make_shared<game_camera>(frame_size, CONST_CAMERA_ELASTICITY,
+                                             CONST_CAMERA_MAX_DIST, vec2{CONST_CAMERA_OFFSET, 0})),
+      m_background_obj(std::make_shared<background_object>()),
+      m_flying_diamonds_cache(
+          std::make_shared<flying_diamonds_cache>([this] { inc_level_rank(); })),
+      m_get_ready_msg(create_get_ready_msg()) {
+    for (const auto& [cls, copies, scale, bias] : bursts) {
+        get_effects().add_effect(std::make_shared<game_graphics_fx>(cls, copies, scale, bias),
+                                 std::string(cls));
+    }
+    add_child(m_background_obj);
+}
+
+game_level::~game_level() = default;
+
+void game_level::create(int index, display::node& container) {
+    report_reached_level(index + 1);
+    m_level_id = index;
+    enter(STATE_INACTIVE);
+    const double screens = std::floor(container.width() / CONST_FRAME_WIDTH);
+    m_camera->set_active_area({0, 0, screens * CONST_FRAME_WIDTH, CONST_FRAME_HEIGHT});
+
+    create_level_data(container);
+    scroll_to({});
+    add_child(m_flying_diamonds_cache);
+    m_hud.empty_health_bar();
+    m_contacts.emplace(get_space());
+
+    display::stage& stage = *display::stage::get_instance();
+    m_on_frame.listen(stage.on_frame);
+    m_on_focus_gained.listen(stage.on_focus_gained);
+    m_on_focus_lost.listen(stage.on_focus_lost);
+    m_on_key_up.listen(stage.on_key_up);
+    stage.prepare(*this);
+}
+
+bool game_level::create_object(const placed_item& item) {
+    return object_factory::create_object(*this, item);
+}
+
+void game_level::prepare_scene(display::node& root) {
+    m_background_obj->init(*game_utils::create_clip(CONST_ARR_BACKS[m_level_id]));
+    object_factory::top_up_gems(root);
+    object_factory::arrange_layers(root);
+}
+
+void game_level::reset() {
+    // First of all, or a result that is still pending would pop up over the new run.
+    enter(STATE_INACTIVE);
+
+    // One step with the viewport far away tells everything that it is no longer seen.
+    m_viewport.enable(true);
+    m_viewport.set_pos({-CONST_FRAME_WIDTH, CONST_FRAME_HALF_HEIGHT});
+    get_space().step(FRAME_TIME);
+    m_viewport.set_pos(frame_size / 2);
+
+    m_camera->reset();
+    game_scene::reset();
+    m_background_obj->reset();
+    scroll_to({});
+    clear_overlays();
+    m_level_rank = 0;
+    m_health_val = 1;
+    m_hud.show(*this, m_level_id + 1);
+}
+
+/// Takes away whatever the last run left over the scene.
+void game_level::clear_overlays() {
+    sound_manager::get_instance()->stop_looped_effects();
+    achievements_manager::get_instance()->hide_achievements();
+    show_pause_window(false);
+    m_windows.hide_results();
+    m_get_ready_msg->reset();
+    m_captions.release_all();
+    m_flying_diamonds_cache->reset();
+}
+
+void game_level::post_create_level() {
+    if (m_level_id == 0) m_windows.set_screen_mask(true);
+}
+
+void game_level::play() {
+    if ((m_level_id + 1) % levels_between_adverts == 0) ads_show_interstitial();
+    enter(STATE_GAME);
+    show_get_ready_msg(true);
+    start_level();
+
+    sound_manager& sounds = *sound_manager::get_instance();
+    if (!sounds.get_sound(CONST_SND_IN_GAME_MUSIC)->is_playing()) {
+        sounds.play_music(CONST_SND_IN_GAME_MUSIC);
+    }
+}
+
+void game_level::finalize() {
+    enter(STATE_INACTIVE);
+    m_on_frame.stop();
+    m_on_focus_gained.stop();
+    m_on_focus_lost.stop();
+    m_on_key_up.stop();
+    m_contacts.reset();
+    m_viewport.enable(false);
+    m_camera->detach();
+    m_camera->set_target(nullptr);
+
+    game_scene::finalize();
+    m_background_obj->deinit();
+    clear_overlays();
+    m_hud.hide();
+}
+
+void game_level::destroy() {
+    if (m_contacts) finalize();
+    m_get_ready_msg->destroy();
+    m_flying_diamonds_cache->destroy();
+    m_background_obj->destroy();
+    m_camera->destroy();
+    m_windows.destroy();
+    m_hud.destroy();
+    game_scene::destroy();
+    singleton<level_services>::release_instance();
+}
+
+void game_level::event_update() {
+    if (m_state == STATE_GAME || m_state == STATE_SHOW_HELP) {
+        m_camera->update(FRAME_TIME);
+        m_viewport.update(get_scene_root());
+        scroll_to(get_scene_root().position());
+        simulate_world();
+    } else {
+        update_windows();
+    }
+    m_captions.update(FRAME_TIME);
+}
+
+void game_level::scroll_to(vec2 position) {
+    get_background_root().set_position(position);
+    get_scene_root().set_position(position);
+    get_foreground_root().set_position(position);
+}
+
+void game_level::callbacks_processing() {
+    m_flying_diamonds_cache->update(FRAME_TIME);
+}
+
+void game_level::dec_health(double percent) {
+    if (m_state != STATE_GAME || m_health_val <= 0) return;
+    m_health_val = std::max(m_health_val - percent / CONST_HEALTH_FULL, 0.0);
+    if (m_health_val == 0) phys_player::get_instance()->push_state(phys_player::STATE_DYING);
+    m_hud.show_hit(m_health_val);
+}
+
+void game_level::start_diamond_flying(vec2 from) {
+    m_flying_diamonds_cache->start(get_scene_root().position() + from, *this);
+}
+
+void game_level::inc_level_rank() {
+    m_hud.fill_gem_slot(++m_level_rank);
+}
+
+void game_level::zombie_killed() {
+    achievements_manager::get_instance()->check(CONST_ACH_FLAG_10_ZOMBIES_KILLED);
+}
+
+void game_level::knight_died() {
+    achievements_manager::get_instance()->check(CONST_ACH_FLAG_FAILED_LEVELS);
+}
+
+void game_level::show_get_ready_msg(bool on) {
+    m_get_ready_msg->start(on, nullptr);
+    if (!on) m_get_ready_msg->get_img()->detach();
+}
+
+display::node& game_level::get_help_root() {
+    return m_windows.dimmed() ? *this : get_foreground_root();
+}
+
+/// A hint holds the game only while it is being played: a pause or a result keeps its own state.
+void game_level::pre_show_help(help_object& help) {
+    if (&help != m_get_ready_msg.get() && m_state == STATE_GAME) {
+        game_utils::play_sfx_centered(help.click_to_skip() ? CONST_SND_GAME_HELP
+                                                           : CONST_SND_HINT_SHOW);
+        show_get_ready_msg(false);
+        hold_for_hint(true);
+    }
+    m_captions.show(*help.get_img());
+}
+
+void game_level::post_show_help(help_object& help) {
+    m_captions.release(*help.get_img());
+    if (&help == m_get_ready_msg.get() || m_state != STATE_SHOW_HELP) return;
+    hold_for_hint(false);
+    m_windows.set_screen_mask(false);
+}
+
+void game_level::hold_for_hint(bool on) {
+    enter(on ? STATE_SHOW_HELP : STATE_GAME);
+    m_hud.pause_button().enable(!on, on);
+    freeze_scene(on);
+    sound_manager::get_instance()->pause_looped_effects(on);
+}
+
+void game_level::help_completed(help_object& help) {
+    if (&help != m_get_ready_msg.get()) show_get_ready_msg(true);
+}
+
+}  // namespace korvath
