@@ -20,7 +20,7 @@ constexpr const char* classes = R"svg(
     </g>
     <g id="nest" data-frames="6"><use xlink:href="#mover"/></g>
     <g id="misty" data-frames="3">
-      <g inkscape:label="mist" filter="url(#soft)"><rect width="10" height="10"/></g>
+      <g inkscape:label="mist" filter="url(#soft)"><rect width="10" height="10" data-x="1:0 3:4"/></g>
     </g>
     <g id="shelf">
       <use xlink:href="#framed"/>
@@ -160,7 +160,7 @@ TEST_F(animations, caching_draws_one_entry_a_frame_as_fast_as_it_can) {
     run(3);
     EXPECT_FALSE(stage->paced());
     run(2);
-    EXPECT_EQ(reports, (std::vector{0, 100.0 / 3, 200.0 / 3, 100, -1}));
+    EXPECT_EQ(reports, (std::vector<double>{0, 100.0 / 3, 200.0 / 3, 100, -1}));
     EXPECT_TRUE(stage->paced());
 }
 
