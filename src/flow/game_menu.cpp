@@ -74,23 +74,26 @@ void game_menu::start() {
     m_rastr_clips_pool->set_rescale_factor(common::FRAME_RESCALE_RATIO *
                                            common::CONST_GFX_RESCALE_FACTOR);
     m_rastr_clips_pool->extract(*game_utils::create_sprite("ALL_CLIPS"));
-    m_rastr_clips_pool->caching([this](double percent) { m_caching_screen->show_progress(percent); },
-                                [this] { caching_complete(); });
+    m_rastr_clips_pool->caching(
+        [this](double percent) { m_caching_screen->show_progress(percent); },
+        [this] { caching_complete(); });
 }
 
 void game_menu::caching_complete() {
     the_stage().set_render_quality(CONST_GAME_QUALITY);
-    m_common_buttons = std::make_unique<common_buttons>(click_handler{this, &game_menu::event_back});
+    m_common_buttons =
+        std::make_unique<common_buttons>(click_handler{this, &game_menu::event_back});
     m_screens = std::make_shared<menu_screens>(*this);
     add_child(m_screens);
     m_ach_mngr = std::make_unique<achievements_manager>(
         *m_screens->screen(menu_screens::STATE_MENU_ACHIEVEMENTS), *Main::get_instance());
     warm_up_level();
     m_sound_manager->play_music(common::CONST_SND_MENU_MUSIC);
-    m_intro_comix = std::make_shared<intro_comix>(
-        std::vector{game_utils::create_clip("intro_page01"), game_utils::create_clip("intro_page02"),
-                    game_utils::create_clip("intro_page03")},
-        common::CONST_SND_BTN_CLICK);
+    m_intro_comix =
+        std::make_shared<intro_comix>(std::vector{game_utils::create_clip("intro_page01"),
+                                                  game_utils::create_clip("intro_page02"),
+                                                  game_utils::create_clip("intro_page03")},
+                                      common::CONST_SND_BTN_CLICK);
     event_intro();
 }
 
@@ -149,9 +152,13 @@ void game_menu::end_intro() {
 
 bool game_menu::play_level(int index) {
     if (index >= common::CONST_MAX_LEVELS || !common::is_unlocked_level(index)) return false;
+    enter_level(index);
+    return true;
+}
+
+void game_menu::enter_level(int index) {
     m_screens->close_question();
     common::diaphragm_close([this, index] { load_level(index); }, true);
-    return true;
 }
 
 void game_menu::load_level(int index) {

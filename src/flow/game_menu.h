@@ -40,8 +40,10 @@ public:
     void handle_back_btn();
     /// Closes the iris and plays the comic.
     void event_intro();
-    /// Closes the iris and loads the level. False, and nothing happens, unless the level is open.
+    /// Enters a level of the selection screen. False, and nothing happens, unless it is open.
     bool play_level(int index);
+    /// Closes the iris and loads any entry of the level table.
+    void enter_level(int index);
     /// Closes the iris, unloads the level and shows the level selection.
     void from_game_to_menu();
 
