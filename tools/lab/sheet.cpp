@@ -1,4 +1,4 @@
-#include "sheet.h"
+#include "lab/sheet.h"
 
 #include <algorithm>
 

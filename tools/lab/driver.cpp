@@ -1,0 +1,162 @@
+#include "lab/driver.h"
+
+#include "app/screen.h"
+#include "app/user_game_data.h"
+#include "flow/game_level.h"
+#include "flow/game_menu.h"
+#include "flow/level_table.h"
+#include "flow/main.h"
+#include "flow/menu_screens.h"
+#include "platform/base/error.h"
+#include "platform/base/random.h"
+#include "player/phys_player.h"
+#include "player/player_state.h"
+#include "ui/iris.h"
+
+namespace korvath::lab {
+namespace {
+
+constexpr int longest_wait = 5000;
+constexpr int drag_frames = 8;
+constexpr vec2 comic_skip_button{595, 40};
+
+std::string_view name_of(game_level::state state) {
+    switch (state) {
+        case game_level::STATE_INACTIVE: return "inactive";
+        case game_level::STATE_GAME: return "game";
+        case game_level::STATE_SHOW_PAUSE: return "show_pause";
+        case game_level::STATE_HIDE_PAUSE: return "hide_pause";
+        case game_level::STATE_LEVEL_FAILED: return "level_failed";
+        case game_level::STATE_LEVEL_COMPLETED: return "level_completed";
+        case game_level::STATE_SHOW_WINDOW: return "show_window";
+        case game_level::STATE_SHOW_HELP: return "show_help";
+        case game_level::STATE_SHOW_ARTEFACT_PHASE1:
+        case game_level::STATE_SHOW_ARTEFACT_PHASE2: return "show_artefact";
+        case game_level::STATE_HIDE_ARTEFACT_PHASE1:
+        case game_level::STATE_HIDE_ARTEFACT_PHASE2: return "hide_artefact";
+    }
+    return "unknown";
+}
+
+std::string_view name_of(menu_screens::screen_state state) {
+    constexpr std::string_view names[] = {"intro",        "main",         "credits",
+                                          "achievements", "select_level", "artefact"};
+    return names[state - menu_screens::STATE_MENU_NONE];
+}
+
+std::optional<game_status::hero> knight_status() {
+    const phys_player* knight = phys_player::get_instance();
+    if (!knight || !knight->get_active_state()) return std::nullopt;
+    return game_status::hero{knight->get_active_state()->traits().name, knight->get_body_pos(),
+                             {knight->get_vx(), knight->get_vy()}};
+}
+
+}  // namespace
+
+game_driver::game_driver(const game_options& options)
+    : m_seed(options.seed), m_host(options.platform) {
+    random::seed(m_seed);
+    m_host.launch(std::make_shared<Main>());
+}
+
+game_level* game_driver::level() const {
+    game_level* current = m_host.running() ? game_menu::get_instance()->level() : nullptr;
+    return current && current->on_stage() ? current : nullptr;
+}
+
+game_status game_driver::status() const {
+    if (!m_host.running()) return {.frame = m_frame, .screen = "exited"};
+    const menu_screens* screens = game_menu::get_instance()->screens();
+    if (!screens) return {.frame = m_frame, .screen = "caching"};
+
+    game_status now{.frame = m_frame,
+                    .screen = name_of(screens->state()),
+                    .transition = common::transition_running() || screens->turning()};
+    if (const game_level* played = level()) {
+        now.screen = "level";
+        now.level = {played->get_level_index() + 1, name_of(played->get_state()),
+                     played->get_health(), played->get_level_rank()};
+        now.knight = knight_status();
+    }
+    return now;
+}
+
+void game_driver::step(int frames) {
+    for (; frames > 0 && m_host.running(); --frames, ++m_frame) m_host.step();
+}
+
+void game_driver::tap(vec2 point) {
+    m_host.stage().press_pointer(on_screen(point));
+    m_host.stage().release_pointer(on_screen(point));
+    m_host.stage().leave_pointer();
+}
+
+void game_driver::drag(vec2 from, vec2 to) {
+    m_host.stage().press_pointer(on_screen(from));
+    for (int i = 1; i <= drag_frames; ++i) {
+        step();
+        m_host.stage().move_pointer(on_screen(from + (to - from) * i / drag_frames));
+    }
+    m_host.stage().release_pointer(on_screen(to));
+    m_host.stage().leave_pointer();
+}
+
+void game_driver::press(display::key key) {
+    m_host.stage().on_key_down.emit(key);
+    m_host.stage().on_key_up.emit(key);
+}
+
+template <class Condition>
+void game_driver::step_until(std::string_view what, Condition reached) {
+    for (int waited = 0; m_host.running() && waited < longest_wait; ++waited, step()) {
+        if (reached()) return;
+    }
+    throw fatal_error("waited in vain for " + std::string(what) + " (the screen is \"" +
+                      std::string(status().screen) + "\")");
+}
+
+void game_driver::settle() {
+    step_until("the transition to end", [this] {
+        const game_status now = status();
+        return now.screen != "caching" && !now.transition;
+    });
+}
+
+void game_driver::enter_menu() {
+    settle();
+    if (level()) game_menu::get_instance()->from_game_to_menu();
+    // The first tap ends the page and brings the button out.
+    step_until("the comic to end", [this] {
+        if (status().screen != "intro") return true;
+        tap({common::align_x_pos(comic_skip_button.x), comic_skip_button.y});
+        return false;
+    });
+    settle();
+}
+
+void game_driver::enter_level(int number) {
+    load_level(number);
+    settle();
+}
+
+void game_driver::load_level(int number) {
+    const int index = number - 1;
+    if (index < 0 || index > common::CONST_CLOSING_SCENE) {
+        throw fatal_error("there is no level " + std::to_string(number));
+    }
+    set_focus(true);
+    enter_menu();
+    game_menu& menu = *game_menu::get_instance();
+    menu.screens()->show_menu(menu_screens::STATE_MENU_SELECT_LEVEL);
+    settle();
+    user_game_data::get_instance()->open_level(index);
+    random::seed(m_seed);
+    menu.enter_level(index);
+    step_until("the level", [this] { return level() != nullptr; });
+}
+
+vec2 game_driver::on_screen(vec2 point) const {
+    return point * common::FRAME_RESCALE_RATIO + vec2{common::get_root_x(), 0};
+}
+
+}  // namespace korvath::lab

@@ -1,0 +1,36 @@
+#include "lab/json_lines.h"
+
+#include <nlohmann/json.hpp>
+
+#include "lab/driver.h"
+
+namespace korvath::lab {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+double rounded(double value) {
+    return std::round(value * 100) / 100;
+}
+
+}  // namespace
+
+std::string json_line(const game_status& status) {
+    json line{{"frame", status.frame}, {"screen", status.screen}, {"transition", status.transition}};
+    if (const auto& level = status.level) {
+        line["level"] = level->number;
+        line["level_state"] = level->state;
+        line["health"] = rounded(level->health);
+        line["rank"] = level->rank;
+    }
+    if (const auto& knight = status.knight) {
+        line["knight"] = {{"state", knight->state},
+                          {"x", rounded(knight->position.x)},
+                          {"y", rounded(knight->position.y)},
+                          {"vx", rounded(knight->velocity.x)},
+                          {"vy", rounded(knight->velocity.y)}};
+    }
+    return line.dump();
+}
+
+}  // namespace korvath::lab

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+/// All the JSON that the lab prints. It is made in one place because the library is slow to compile.
+namespace korvath::lab {
+
+struct game_status;
+
+std::string json_line(const game_status& status);
+
+}  // namespace korvath::lab

@@ -1,0 +1,129 @@
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+
+#include "flow/level_table.h"
+#include "lab/driver.h"
+#include "lab/level_map.h"
+#include "lab/lint.h"
+#include "lab/script.h"
+#include "lab/sheet.h"
+#include "platform/base/error.h"
+
+namespace korvath::lab {
+namespace {
+
+/// Makes a subcommand with the common options. The parser keeps its `Arguments`, a struct with
+/// `void declare(CLI::App&)` and `void run(const game_options&)`, which fails by throwing.
+template <class Arguments>
+void add_command(CLI::App& lab, const std::string& name, const std::string& purpose) {
+    struct state {
+        Arguments own;
+        game_options game;
+        std::pair<int, int> size{1200, 720};
+    };
+    const auto given = std::make_shared<state>();
+    CLI::App& command = *lab.add_subcommand(name, purpose);
+    given->own.declare(command);
+    command.add_option("--seed", given->game.seed, "Of all chance")->capture_default_str();
+    command.add_option("--size", given->size, "Of the screen (1200x720)")
+        ->type_name("WxH")
+        ->delimiter('x')
+        ->check(CLI::Range(16, 8192));
+    command.add_option("--library", given->game.platform.more_classes, "More classes, laid over the shipped ones")
+        ->allow_extra_args(false)
+        ->check(CLI::ExistingDirectory);
+    command.callback([given] {
+        given->game.platform.screen_size = vec2(given->size.first, given->size.second);
+        given->own.run(given->game);
+    });
+}
+
+struct lint_command {
+    std::vector<int> levels;
+
+    void declare(CLI::App& command) {
+        command.add_option("--level", levels, "Build only these levels, by the number shown")->delimiter(',');
+    }
+
+    void run(const game_options& options) const {
+        const auto faults = lint(options, levels);
+        for (const std::string& fault : faults) std::cout << fault << '\n';
+        if (!faults.empty()) throw fatal_error("faults found: " + std::to_string(faults.size()));
+        std::cout << "no faults\n";
+    }
+};
+
+struct draw_command {
+    std::string cls;
+    std::string file;
+    std::optional<double> scale;
+    sheet_options sheet;
+    map_options map;
+
+    void declare(CLI::App& command) {
+        command.add_option("CLASS", cls, "A level, or one or more other classes: a,b,c")->required();
+        command.add_option("OUT", file, "The PNG file to write")->required();
+        command.add_option("--scale", scale, "Pixels to a logical one (1.5; for a level 0.75)")
+            ->check(CLI::Range(0.05, 16.0));
+        command.add_option("--width", sheet.width, "Of the image")->capture_default_str()->check(CLI::Range(100, 16000));
+        command.add_option("--frames", sheet.frames, "Clips: the frames to show, rising")->delimiter(',');
+        command.add_option("--most", sheet.most, "Clips: else at most this many")->capture_default_str();
+        command.add_option("--hold", sheet.hold, "Clips: stay on this frame while the inner ones play");
+        command.add_flag("--shapes", map.shapes, "Levels: overlay bodies, sensors and property strings");
+        command.add_option("--from", map.from_x, "Levels: the x to begin at");
+        command.add_option("--to", map.to_x, "Levels: the x to end at");
+    }
+
+    void run(const game_options& options) {
+        const auto level = std::ranges::find(common::CONST_ARR_LEVELS, cls);
+        if (level == common::CONST_ARR_LEVELS.end()) {
+            const host::headless_host host(options.platform);
+            sheet.scale = scale.value_or(sheet.scale);
+            return draw_sheet(CLI::detail::split(cls, ','), sheet).save_png(file);
+        }
+        game_driver game(options);
+        map.scale = scale.value_or(map.scale);
+        map.width = sheet.width;
+        draw_level(game, 1 + (level - common::CONST_ARR_LEVELS.begin()), map).save_png(file);
+    }
+};
+
+struct drive_command {
+    std::string file;
+
+    void declare(CLI::App& command) {
+        command.add_option("SCRIPT", file, "A file, or - for the standard input")->required();
+        command.footer(std::string(script_help));
+    }
+
+    void run(const game_options& options) const {
+        std::ifstream script(file);
+        if (file != "-" && (!script || std::filesystem::is_directory(file))) {
+            throw fatal_error("cannot read " + file);
+        }
+        game_driver game(options);
+        run_script(game, file == "-" ? std::cin : script, file, std::cout);
+    }
+};
+
+}  // namespace
+}  // namespace korvath::lab
+
+int main(int argc, char** argv) {
+    using namespace korvath::lab;
+    CLI::App lab("Test equipment that runs the real game without a screen. It saves no progress.");
+    try {
+        lab.require_subcommand(1);
+        add_command<lint_command>(lab, "lint", "Name every fault of the classes, the sounds and the levels");
+        add_command<draw_command>(lab, "draw", "Draw a sheet of a clip's frames, or a whole level");
+        add_command<drive_command>(lab, "drive", "Play the game from its start by a script");
+        lab.parse(argc, argv);
+        return EXIT_SUCCESS;
+    } catch (const CLI::ParseError& error) {
+        return lab.exit(error);
+    } catch (const std::exception& error) {
+        std::cerr << "korvath-lab: " << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
+}
