@@ -135,7 +135,8 @@ public:
         for (const need& row : needs) {
             for (const std::string& subject : subjects_of(row)) check(subject, row);
         }
-        for (const auto cls : std::set(common::CONST_ARR_BACKS.begin(), common::CONST_ARR_BACKS.end())) {
+        for (const auto cls :
+             std::set(common::CONST_ARR_BACKS.begin(), common::CONST_ARR_BACKS.end())) {
             find(std::string(cls));
         }
         return m_faults;
@@ -181,17 +182,21 @@ private:
         expect(frames >= row.least_frames, subject,
                "needs at least " + std::to_string(row.least_frames) + " frames");
         if (row.done_at > 0) {
-            expect(has_cue(*timeline, row.done_at, "donePlaying") && has_cue(*timeline, row.done_at, "stop"),
-                   subject, "must raise \"donePlaying\" and stop on frame " + std::to_string(row.done_at));
+            expect(has_cue(*timeline, row.done_at, "donePlaying") &&
+                       has_cue(*timeline, row.done_at, "stop"),
+                   subject,
+                   "must raise \"donePlaying\" and stop on frame " + std::to_string(row.done_at));
         }
         check_children(subject, found, row);
-        for (int frame = 2; row.on_every_frame && frame <= std::min(frames, row.least_frames); ++frame) {
+        for (int frame = 2; row.on_every_frame && frame <= std::min(frames, row.least_frames);
+             ++frame) {
             timeline->goto_and_stop(frame);
             check_children(subject + " on frame " + std::to_string(frame), found, row);
         }
     }
 
-    void check_children(const std::string& subject, const display::node_ptr& found, const need& row) {
+    void check_children(const std::string& subject, const display::node_ptr& found,
+                        const need& row) {
         for (const std::string& path : words_of(row.children)) {
             expect(descend(found, path) != nullptr, subject, "needs a child \"" + path + '"');
         }

@@ -47,7 +47,8 @@ std::string_view name_of(menu_screens::screen_state state) {
 std::optional<game_status::hero> knight_status() {
     const phys_player* knight = phys_player::get_instance();
     if (!knight || !knight->get_active_state()) return std::nullopt;
-    return game_status::hero{knight->get_active_state()->traits().name, knight->get_body_pos(),
+    return game_status::hero{knight->get_active_state()->traits().name,
+                             knight->get_body_pos(),
                              {knight->get_vx(), knight->get_vy()}};
 }
 

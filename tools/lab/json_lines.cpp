@@ -16,7 +16,8 @@ double rounded(double value) {
 }  // namespace
 
 std::string json_line(const game_status& status) {
-    json line{{"frame", status.frame}, {"screen", status.screen}, {"transition", status.transition}};
+    json line{
+        {"frame", status.frame}, {"screen", status.screen}, {"transition", status.transition}};
     if (const auto& level = status.level) {
         line["level"] = level->number;
         line["level_state"] = level->state;

@@ -2,7 +2,8 @@
 
 #include <string>
 
-/// All the JSON that the lab prints. It is made in one place because the library is slow to compile.
+/// All the JSON that the lab prints. It is made in one place because the library is slow to
+/// compile.
 namespace korvath::lab {
 
 struct game_status;

@@ -28,8 +28,11 @@ drawing_ptr cropped(items content, const rect& box) {
 }
 
 figure caption(const std::string& text, vec2 baseline, double size) {
-    figure letters{{}, paint{{0xFFFFFF}},
-                   outline{.ink = {{0}}, .width = size / 4, .corners = outline::join::round, .behind_fill = true}};
+    figure letters{
+        {},
+        paint{{0xFFFFFF}},
+        outline{
+            .ink = {{0}}, .width = size / 4, .corners = outline::join::round, .behind_fill = true}};
     letters.contour.append(text_line(text, {.font = "info_font", .size = size}).glyphs,
                            matrix::translation(baseline.x, baseline.y));
     return letters;
@@ -38,7 +41,8 @@ figure caption(const std::string& text, vec2 baseline, double size) {
 void add_background(items& map, const game_level& level, const rect& extent) {
     const node& background = *level.children().front();
     const rect screen = common::visible_area();
-    const auto tile = cropped({drawing::part{background.local_matrix(), record(background)}}, screen);
+    const auto tile =
+        cropped({drawing::part{background.local_matrix(), record(background)}}, screen);
     for (double x = extent.x; x < extent.right(); x += screen.width) {
         map.push_back(drawing::part{matrix::translation(x - screen.x, 0), tile});
     }
@@ -73,15 +77,19 @@ bool is_plain_scenery(const node& placed) {
 }
 
 /// A label that would cover an earlier one moves down.
-void add_labels(items& map, const node& container, vec2 offset, double pixel, std::vector<rect>& taken) {
+void add_labels(items& map, const node& container, vec2 offset, double pixel,
+                std::vector<rect>& taken) {
     for (const node_ptr& placed : container.children()) {
         const vec2 place = placed->position() + offset;
         if (placed->class_name().starts_with(GROUP_PREFIX)) {
             add_labels(map, *placed, place, pixel, taken);
         } else if (!is_plain_scenery(*placed)) {
-            const auto label = make_drawing({caption(placed->class_name() + ' ' + placed->name(), place, 11 * pixel)});
+            const auto label = make_drawing(
+                {caption(placed->class_name() + ' ' + placed->name(), place, 11 * pixel)});
             matrix shift;
-            const auto covers = [&](const rect& other) { return shift.apply(label->bounds()).overlaps(other); };
+            const auto covers = [&](const rect& other) {
+                return shift.apply(label->bounds()).overlaps(other);
+            };
             while (std::ranges::any_of(taken, covers)) shift.ty += 4 * pixel;
             taken.push_back(shift.apply(label->bounds()));
             map.push_back(filled(rect{place.x, place.y}.grown(2 * pixel, 2 * pixel), {0xFFFF00}));
@@ -92,11 +100,12 @@ void add_labels(items& map, const node& container, vec2 offset, double pixel, st
 
 /// The part `view` of the map and its rulers, in pixels, the top-left corner at the origin.
 drawing_ptr make_row(const drawing_ptr& map, const rect& view, double scale) {
-    const matrix to_row = matrix::translation(ruler_size, ruler_size) * matrix::scaling(scale, scale) *
-                          matrix::translation(-view.x, 0);
+    const matrix to_row = matrix::translation(ruler_size, ruler_size) *
+                          matrix::scaling(scale, scale) * matrix::translation(-view.x, 0);
     items row{drawing::part{{}, cropped({drawing::part{to_row, map}}, to_row.apply(view))}};
     const auto number = [](double value) { return std::to_string(std::lround(value)); };
-    for (double x = std::ceil(view.x / tick_spacing) * tick_spacing; x < view.right(); x += tick_spacing) {
+    for (double x = std::ceil(view.x / tick_spacing) * tick_spacing; x < view.right();
+         x += tick_spacing) {
         const double at = to_row.apply(vec2{x, 0}).x;
         row.push_back(filled({at, ruler_size - 12, 1, 12}, {0xFFFFFF}));
         if (scale >= 0.5 || std::fmod(x, 4 * tick_spacing) == 0) {
@@ -118,11 +127,13 @@ image wrapped(const drawing_ptr& map, const rect& shown, const map_options& opti
     const rect sheet{0, 0, ruler_size + row_length * options.scale, rows * row_height};
     items all{filled(sheet, {0x303038})};
     for (int i = 0; i < rows; ++i) {
-        const rect view = rect{shown.x + i * row_length, 0, row_length, level_height}.intersected(shown);
-        all.push_back(drawing::part{matrix::translation(0, i * row_height), make_row(map, view, options.scale)});
+        const rect view =
+            rect{shown.x + i * row_length, 0, row_length, level_height}.intersected(shown);
+        all.push_back(drawing::part{matrix::translation(0, i * row_height),
+                                    make_row(map, view, options.scale)});
     }
-    return picture(static_cast<int>(sheet.width), static_cast<int>(sheet.height), make_drawing(std::move(all)),
-                   {}, quality::high)
+    return picture(static_cast<int>(sheet.width), static_cast<int>(sheet.height),
+                   make_drawing(std::move(all)), {}, quality::high)
         .rasterize();
 }
 
@@ -131,8 +142,10 @@ image wrapped(const drawing_ptr& map, const rect& shown, const map_options& opti
 image draw_level(game_driver& game, int number, const map_options& options) {
     game.load_level(number);
     const game_level& level = *game.level();
-    const auto authored = library::asset_library::get_instance()->create(common::CONST_ARR_LEVELS[number - 1]);
-    const double camera_end = std::floor(authored->width() / common::CONST_FRAME_WIDTH) * common::CONST_FRAME_WIDTH;
+    const auto authored =
+        library::asset_library::get_instance()->create(common::CONST_ARR_LEVELS[number - 1]);
+    const double camera_end =
+        std::floor(authored->width() / common::CONST_FRAME_WIDTH) * common::CONST_FRAME_WIDTH;
     const double margin = -common::visible_area().x;
     const rect shown = rect::between({options.from_x.value_or(-margin), 0},
                                      {options.to_x.value_or(camera_end + margin), level_height});

@@ -50,14 +50,15 @@ void check_level(game_driver& game, int number, fault_list& faults) {
     game_level& level = *game.level();
     const std::string where = std::string(common::CONST_ARR_LEVELS[number - 1]) + ": ";
     for (const auto& [cls, props, reason] : level.dropped_items()) {
-        faults.add(where + (cls.empty() ? "a child" : cls) + " \"" + props + "\" is dropped: " + reason);
+        faults.add(where + (cls.empty() ? "a child" : cls) + " \"" + props +
+                   "\" is dropped: " + reason);
     }
     const auto check_target = [&](const base_object& sender) {
         const int target = sender.get_target_id();
         if (target < 0 || level.get_object_by_id(target)) return;
         const int group = target >> 16;
-        faults.add(where + "nothing has the id of \"target" + std::to_string(target & 0xFFFF) + '"' +
-                   (group > 0 ? " in group " + std::to_string(group) : ""));
+        faults.add(where + "nothing has the id of \"target" + std::to_string(target & 0xFFFF) +
+                   '"' + (group > 0 ? " in group " + std::to_string(group) : ""));
     };
     check_target(level);
     for (const auto& object : level.objects()) check_target(*object);

@@ -30,7 +30,9 @@ void add_command(CLI::App& lab, const std::string& name, const std::string& purp
         ->type_name("WxH")
         ->delimiter('x')
         ->check(CLI::Range(16, 8192));
-    command.add_option("--library", given->game.platform.more_classes, "More classes, laid over the shipped ones")
+    command
+        .add_option("--library", given->game.platform.more_classes,
+                    "More classes, laid over the shipped ones")
         ->allow_extra_args(false)
         ->check(CLI::ExistingDirectory);
     command.callback([given] {
@@ -43,7 +45,8 @@ struct lint_command {
     std::vector<int> levels;
 
     void declare(CLI::App& command) {
-        command.add_option("--level", levels, "Build only these levels, by the number shown")->delimiter(',');
+        command.add_option("--level", levels, "Build only these levels, by the number shown")
+            ->delimiter(',');
     }
 
     void run(const game_options& options) const {
@@ -62,15 +65,22 @@ struct draw_command {
     map_options map;
 
     void declare(CLI::App& command) {
-        command.add_option("CLASS", cls, "A level, or one or more other classes: a,b,c")->required();
+        command.add_option("CLASS", cls, "A level, or one or more other classes: a,b,c")
+            ->required();
         command.add_option("OUT", file, "The PNG file to write")->required();
         command.add_option("--scale", scale, "Pixels to a logical one (1.5; for a level 0.75)")
             ->check(CLI::Range(0.05, 16.0));
-        command.add_option("--width", sheet.width, "Of the image")->capture_default_str()->check(CLI::Range(100, 16000));
-        command.add_option("--frames", sheet.frames, "Clips: the frames to show, rising")->delimiter(',');
-        command.add_option("--most", sheet.most, "Clips: else at most this many")->capture_default_str();
-        command.add_option("--hold", sheet.hold, "Clips: stay on this frame while the inner ones play");
-        command.add_flag("--shapes", map.shapes, "Levels: overlay bodies, sensors and property strings");
+        command.add_option("--width", sheet.width, "Of the image")
+            ->capture_default_str()
+            ->check(CLI::Range(100, 16000));
+        command.add_option("--frames", sheet.frames, "Clips: the frames to show, rising")
+            ->delimiter(',');
+        command.add_option("--most", sheet.most, "Clips: else at most this many")
+            ->capture_default_str();
+        command.add_option("--hold", sheet.hold,
+                           "Clips: stay on this frame while the inner ones play");
+        command.add_flag("--shapes", map.shapes,
+                         "Levels: overlay bodies, sensors and property strings");
         command.add_option("--from", map.from_x, "Levels: the x to begin at");
         command.add_option("--to", map.to_x, "Levels: the x to end at");
     }
@@ -115,7 +125,8 @@ int main(int argc, char** argv) {
     CLI::App lab("Test equipment that runs the real game without a screen. It saves no progress.");
     try {
         lab.require_subcommand(1);
-        add_command<lint_command>(lab, "lint", "Name every fault of the classes, the sounds and the levels");
+        add_command<lint_command>(lab, "lint",
+                                  "Name every fault of the classes, the sounds and the levels");
         add_command<draw_command>(lab, "draw", "Draw a sheet of a clip's frames, or a whole level");
         add_command<drive_command>(lab, "drive", "Play the game from its start by a script");
         lab.parse(argc, argv);

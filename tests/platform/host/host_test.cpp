@@ -56,7 +56,8 @@ TEST(window_host, passes_input_on_and_closes_through_the_applications_exit) {
     SDL_setenv("SDL_AUDIODRIVER", "none", true);
     const test::temp_dir data;
     {
-        window_host window({.screen_size = {400, 240}, .assets = data.path(), .data_folder = data.path()});
+        window_host window(
+            {.screen_size = {400, 240}, .assets = data.path(), .data_folder = data.path()});
         const auto application = std::make_shared<diary>();
         window.launch(application);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -24,7 +24,8 @@ node_ptr disc(vec2 center, double radius, std::uint32_t rgb) {
 
 std::shared_ptr<bitmap> tile(int width, int height, std::uint32_t rgb) {
     auto shown = std::make_shared<bitmap>();
-    shown->set_picture(take_picture(*box({0, 0, 5000, 5000}, rgb), width, height, {}, quality::high));
+    shown->set_picture(
+        take_picture(*box({0, 0, 5000, 5000}, rgb), width, height, {}, quality::high));
     return shown;
 }
 
@@ -44,7 +45,8 @@ protected:
     }
 
     test::temp_dir m_no_assets;
-    headless_host m_host{{.screen_size = {200, 200}, .design_height = 200, .assets = m_no_assets.path()}};
+    headless_host m_host{
+        {.screen_size = {200, 200}, .design_height = 200, .assets = m_no_assets.path()}};
     image m_shot;
 };
 
