@@ -66,6 +66,7 @@ void phys_player::reset() {
     clear_states();
     drop_picture();
     base_phys_character::reset();
+    get_body().set_slippery(false);
     set_kinematic_state(false);
     m_stop_controls = m_need_action = false;
     set_overlapped_action(STATE_NONE);
@@ -104,6 +105,8 @@ void phys_player::enable(bool on) {
 void phys_player::update(double dt) {
     if (!m_enabled || m_states_stack.empty()) return;
     get_active_state()->update(dt);
+    // Running pushes so hard that friction would pin him to the side of a pit for good.
+    get_body().set_slippery(get_state_id() == STATE_RUN || get_state_id() == STATE_RUN_STRIKE);
     if (m_kinematic_state) update_kinematic_data(dt, m_bezier3P.get_pos(m_path_pos), 0, true, false);
 }
 

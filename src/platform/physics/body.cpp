@@ -134,6 +134,10 @@ bool body::rotation_locked() const {
     return m_state->rotation_locked;
 }
 
+void body::set_slippery(bool on) {
+    m_state->slippery = on;
+}
+
 void body::set_tag(tag value) {
     refile(*this, [&] { m_state->label = value; });
 }

@@ -73,6 +73,9 @@ public:
     bool movement_locked() const;
     bool rotation_locked() const;
 
+    /// While on, its contacts have no friction, whatever the materials.
+    void set_slippery(bool on);
+
     void set_tag(tag value);
     tag get_tag() const;
 

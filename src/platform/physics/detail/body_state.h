@@ -45,6 +45,7 @@ struct body_state {
     bool in_world = false;
     bool movement_locked = false;
     bool rotation_locked = false;
+    bool slippery = false;
     body_type type;
     tag label = tag::none;
     /// Counts up with creation. Whatever needs an order uses this one, never an address.

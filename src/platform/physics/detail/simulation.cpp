@@ -75,6 +75,7 @@ cpBool judge_contact(cpArbiter* touch, cpSpace*, cpDataPointer) {
     if (!first.interaction.collides(second.interaction)) return false;
     if (first.joined_to(second) || !can_yield(*touch)) return false;
     combine_materials(*touch);
+    if (first.slippery || second.slippery) touch->u = 0;
     return true;
 }
 
