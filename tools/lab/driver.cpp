@@ -55,7 +55,16 @@ std::optional<game_status::hero> knight_status() {
 }  // namespace
 
 game_driver::game_driver(const game_options& options)
-    : m_seed(options.seed), m_host(options.platform) {
+    : m_seed(options.seed), m_host(m_own_host.emplace(options.platform)) {
+    launch();
+}
+
+game_driver::game_driver(host::headless_host& prepared, std::uint64_t seed)
+    : m_seed(seed), m_host(prepared) {
+    launch();
+}
+
+void game_driver::launch() {
     random::seed(m_seed);
     m_host.launch(std::make_shared<Main>());
 }

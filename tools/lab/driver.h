@@ -47,6 +47,8 @@ struct game_status {
 class game_driver {
 public:
     explicit game_driver(const game_options& options = {});
+    /// Launches it on a host that the caller has prepared, and which outlives the driver.
+    explicit game_driver(host::headless_host& prepared, std::uint64_t seed = 1);
 
     host::headless_host& host() { return m_host; }
     /// Null unless a level is on the screen.
@@ -74,12 +76,14 @@ public:
     void load_level(int number);
 
 private:
+    void launch();
     template <class Condition>
     void step_until(std::string_view what, Condition reached);
     vec2 on_screen(vec2 point) const;
 
     std::uint64_t m_seed;
-    host::headless_host m_host;
+    std::optional<host::headless_host> m_own_host;
+    host::headless_host& m_host;
     long m_frame = 0;
 };
 
