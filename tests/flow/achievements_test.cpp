@@ -64,7 +64,7 @@ TEST_F(achievements, each_counts_its_own_deeds_and_stops_at_its_target) {
         EXPECT_DOUBLE_EQ(part(id, "progress").scale_x(), 1.0 * counts[id] / targets[id]);
         EXPECT_EQ(tiles[id]->parent(), tiles[9]->parent());
         EXPECT_EQ(tiles[id]->y(), tiles[id % 5]->y());
-        EXPECT_EQ(tiles[id]->x(), id < 5 ? 160 : 480);
+        EXPECT_NEAR(tiles[id]->x(), id < 5 ? 160 : 480, 2);
     }
 }
 

@@ -16,9 +16,9 @@ host::headless_host& with_save_data(bench& place, const store::table::entries& s
 }
 
 display::node_ptr find_below(const display::node& container, std::string_view name) {
+    if (auto own = container.child_by_name(name)) return own;
     const auto& children = container.children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        if ((*child)->name() == name) return *child;
         if (!(*child)->visible()) continue;
         if (auto found = find_below(**child, name)) return found;
     }

@@ -35,7 +35,7 @@ public:
     /// As `game_status::screen`: "main", "level" and so on.
     std::string_view screen() const { return driver.status().screen; }
 
-    /// The topmost node of that name inside something that shows, or null. It may itself be
+    /// The outermost node of that name in the topmost thing that shows one, or null. It may be
     /// hidden, as the placeholder of a button is.
     korvath::display::node_ptr find(std::string_view name) const;
     /// The same, but it throws when there is none.
