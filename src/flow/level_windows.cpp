@@ -5,6 +5,7 @@
 #include "app/screen_turns.h"
 #include "flow/artefact_manager.h"
 #include "flow/game_menu.h"
+#include "platform/display/stage.h"
 #include "sound/sound_manager.h"
 #include "ui/font_render.h"
 
@@ -55,6 +56,10 @@ level_windows::level_windows(display::node& level, const requests& on)
     build_pause(on);
     build_results(on);
     build_artefact_notice(on);
+    for (const auto& window :
+         {m_wnd_pause, m_wnd_level_completed, m_wnd_level_failed, m_wnd_artefact_part_unlocked}) {
+        display::stage::get_instance()->prepare(*window);
+    }
 }
 
 button_ptr level_windows::add_button(display::node& window, std::string_view name,

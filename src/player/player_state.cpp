@@ -2,6 +2,7 @@
 
 #include "app/consts.h"
 #include "app/display_utils.h"
+#include "platform/display/stage.h"
 #include "player/phys_player.h"
 #include "sound/sound_manager.h"
 
@@ -10,7 +11,9 @@ namespace korvath {
 player_state_base::player_state_base(phys_player& owner, const state_traits& traits)
     : m_owner(owner),
       m_traits(traits),
-      m_clip(game_utils::create_clip(owner.horse_mode() ? traits.horse_clip : traits.clip)) {}
+      m_clip(game_utils::create_clip(owner.horse_mode() ? traits.horse_clip : traits.clip)) {
+    display::stage::get_instance()->prepare(*m_clip);
+}
 
 bool player_state_base::activate(const state_entry& /*entry*/) {
     m_owner.attach_visual(m_clip);

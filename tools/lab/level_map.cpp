@@ -65,6 +65,10 @@ void add_bodies(items& map, const physics::world& space, double pixel) {
         figure polygon{{}, paint{{rgb, 0.12}}, outline{.ink = {{rgb}}, .width = 1.2 * pixel}};
         for (const vec2 corner : body.points) polygon.contour.line_to(corner);
         polygon.contour.close();
+        const rect box = polygon.contour.bounds();
+        const bool is_viewport =
+            !body.solid && box.height > level_height && box.width > common::CONST_FRAME_WIDTH;
+        if (is_viewport) continue;
         map.push_back(std::move(polygon));
     }
 }

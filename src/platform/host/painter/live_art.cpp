@@ -1,5 +1,6 @@
 #include "platform/host/painter/live_art.h"
 
+#include "platform/display/clip.h"
 #include "platform/display/leaves.h"
 #include "platform/display/snapshot.h"
 
@@ -48,16 +49,33 @@ const display::picture_ptr& live_art::picture_of(const display::drawing_ptr& art
 }
 
 void live_art::prepare(const display::node& soon, quality level, double scale) {
-    const auto request = [this](const display::picture_ptr& picture) {
-        if (picture) m_pixels.request(picture, pixel_cache::urgency::soon);
-    };
-    if (const auto* bitmap = soon.as_bitmap()) request(bitmap->get_picture());
-    if (const auto& art = soon.artwork(); art && art->has_ink()) {
-        request(obtain(art, {art.get(), level, octave_for(*art, scale * m_natural_scale, level)}));
+    if (const auto* bitmap = soon.as_bitmap(); bitmap && bitmap->get_picture()) {
+        m_pixels.request(bitmap->get_picture(), pixel_cache::urgency::soon);
+    }
+    if (soon.artwork()) prepare(soon.artwork(), level, scale);
+    if (const auto* clip = dynamic_cast<const display::clip*>(&soon)) {
+        for (const auto& child : clip->definition().children) {
+            if (!child.exists_on(clip->current_frame())) prepare(child, level, scale);
+        }
     }
     for (const auto& child : soon.children()) {
         prepare(*child, level, scale * child->local_matrix().largest_scale());
     }
+}
+
+void live_art::prepare(const display::placed_child& unbuilt, quality level, double scale) {
+    scale *= unbuilt.base.placement.to_matrix().largest_scale();
+    if (const auto* leaf = std::get_if<display::placed_child::artwork>(&unbuilt.content)) {
+        prepare(leaf->art, level, scale);
+    } else if (const auto* clip = std::get_if<display::definition_ptr>(&unbuilt.content)) {
+        for (const auto& child : (*clip)->children) prepare(child, level, scale);
+    }
+}
+
+void live_art::prepare(const display::drawing_ptr& art, quality level, double scale) {
+    if (!art->has_ink()) return;
+    const variant wanted{art.get(), level, octave_for(*art, scale * m_natural_scale, level)};
+    m_pixels.request(obtain(art, wanted), pixel_cache::urgency::soon);
 }
 
 display::drawing_ptr live_art::recording_of(const display::node& filtered) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/display/node.h"
+#include "platform/display/timeline.h"
 #include "platform/host/painter/pixel_cache.h"
 
 namespace korvath::host {
@@ -22,7 +23,7 @@ public:
 
     /// The picture to show for the drawing at `scale` pixels to the unit.
     const display::picture_ptr& picture_of(const display::drawing_ptr& art, double scale);
-    /// Has the pictures of the node's leaves made ahead, hidden ones too.
+    /// Has the pictures of the node's leaves made ahead: hidden ones, and those of other frames.
     void prepare(const display::node& soon, display::quality level, double scale = 1);
     /// The node with its filters; the same drawing for as long as it looks the same.
     display::drawing_ptr recording_of(const display::node& filtered);
@@ -44,6 +45,8 @@ private:
         long last_frame = 0;
     };
 
+    void prepare(const display::placed_child& unbuilt, display::quality level, double scale);
+    void prepare(const display::drawing_ptr& art, display::quality level, double scale);
     int octave_for(const display::drawing& art, double scale, display::quality level) const;
     const display::picture_ptr& obtain(const display::drawing_ptr& art, const variant& wanted);
     const display::picture_ptr* stand_in_for(const variant& wanted);

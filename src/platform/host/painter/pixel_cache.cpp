@@ -1,5 +1,6 @@
 #include "platform/host/painter/pixel_cache.h"
 
+#include <malloc.h>
 #include <zstd.h>
 
 #include <algorithm>
@@ -76,6 +77,10 @@ struct pixel_cache::job {
 };
 
 pixel_cache::pixel_cache() {
+#ifdef M_MMAP_THRESHOLD
+    // Left to itself, the allocator would keep each worker's largest canvases for ever.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // One core is left to the game.
     const unsigned count =
         std::clamp(std::thread::hardware_concurrency(), 2u, most_workers + 1) - 1;
