@@ -216,7 +216,9 @@ drawing_ptr class_reader::read_shared_artwork(const element& source, const style
 drawing_ptr class_reader::read_mask(const element& masked) {
     const std::string_view reference = property_of(masked, "clip-path");
     if (reference.empty() || reference == "none") return nullptr;
-    return read_shared_artwork(masked.local(reference), {});
+    style shape_only;
+    shape_only.silhouette = true;
+    return read_shared_artwork(masked.local(reference), shape_only);
 }
 
 /// A public class is always placed as a child; a private part only when something in it moves.

@@ -185,12 +185,13 @@ style style::inside(const element& styled) const {
 }
 
 std::optional<display::paint> style::fill_paint(const rect& box) const {
+    if (silhouette) return display::paint{};
     return to_paint(fill, color, fill_opacity, box);
 }
 
 std::optional<display::outline> style::outline(const rect& box) const {
     const auto paint = to_paint(stroke, color, stroke_opacity, box);
-    if (!paint || stroke_width <= 0) return std::nullopt;
+    if (!paint || stroke_width <= 0 || silhouette) return std::nullopt;
     return display::outline{*paint, stroke_width, ends, corners, dashes, stroke_first};
 }
 

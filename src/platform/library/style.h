@@ -44,6 +44,8 @@ struct style {
     double font_size = 16;
     display::text_align anchor = display::text_align::left;
     double letter_spacing = 0;
+    /// Inside a clip path only the shape counts, however it is painted.
+    bool silhouette = false;
 
     bool operator==(const style&) const = default;
 };

@@ -45,7 +45,7 @@ TEST(library, paints_paths_gradients_clips_and_inherited_colour) {
         <linearGradient id="stops"><stop stop-color="#f00"/><stop offset="50%" stop-color="#f00"/>
           <stop offset=".5" style="stop-color:#00f"/></linearGradient>
         <linearGradient id="down" xlink:href="#stops" x2="0" y2="1"/>
-        <clipPath id="left"><rect width="5" height="40"/></clipPath>
+        <clipPath id="left"><rect width="5" height="40" fill="none"/></clipPath>
         <g id="_dome"><path d="m20 10a10 10 0 0120 0z" fill="currentColor"/></g>
         <g id="sample">
           <rect width="10" height="20" fill="url(#down)" clip-path="url(#left)"/>
