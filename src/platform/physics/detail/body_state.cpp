@@ -119,6 +119,7 @@ void body_state::apply_constraints() {
     if (type == body_type::dynamic) {
         native.m_inv = movement_locked ? 0 : 1 / native.m;
         native.i_inv = rotation_locked ? 0 : 1 / native.i;
+        if (movement_locked) native.v_bias = cpvzero;
         cpBodyActivate(&native);
     }
     const bool yields = native.m_inv > 0 || native.i_inv > 0;
