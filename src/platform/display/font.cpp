@@ -4,17 +4,30 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <filesystem>
+
 #include "platform/base/error.h"
 
 namespace korvath::display {
 namespace {
 
-constexpr std::string_view font_folder = "/usr/share/fonts/truetype/";
+constexpr std::string_view font_folder = "/usr/share/fonts";
 constexpr std::pair<std::string_view, std::string_view> font_files[] = {
-    {"game_font", "klaudia-berenika/Berenika-Bold.ttf"},
-    {"info_font", "andikanewbasic/AndikaNewBasic-B.ttf"},
-    {"inf_game_font", "andikanewbasic/AndikaNewBasic-B.ttf"},
+    {"game_font", "Berenika-Bold.ttf"},
+    {"info_font", "AndikaNewBasic-B.ttf"},
+    {"inf_game_font", "AndikaNewBasic-B.ttf"},
 };
+
+/// Systems differ in the folders that they sort their fonts into.
+std::string find_font(std::string_view file) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(
+             font_folder, fs::directory_options::skip_permission_denied, ignored)) {
+        if (entry.path().filename() == file) return entry.path();
+    }
+    throw fatal_error("the font " + std::string(file) + " is not in " + std::string(font_folder));
+}
 
 path trace(FT_Outline& source) {
     static constexpr auto point = [](const FT_Vector* p) {
@@ -52,7 +65,8 @@ font& font::named(std::string_view name) {
     static std::map<std::string_view, font> opened;
     for (const auto& [known, file] : font_files) {
         if (known != name) continue;
-        return opened.try_emplace(file, std::string(font_folder).append(file)).first->second;
+        if (!opened.contains(file)) opened.try_emplace(file, find_font(file));
+        return opened.at(file);
     }
     throw fatal_error("unknown font '" + std::string(name) + "'");
 }
