@@ -1,0 +1,137 @@
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+#include "lab/level_map.h"
+#include "lab/lint.h"
+#include "lab/script.h"
+#include "platform/base/error.h"
+#include "support/temp_dir.h"
+
+namespace korvath::lab {
+namespace {
+
+using testing::AllOf;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+const std::string strip = R"svg(
+    <use xlink:href="#ST_vil_ground_a" x="80" y="400"/>
+    <use xlink:href="#ST_vil_ground_a" x="240" y="400"/>
+    <use xlink:href="#ST_vil_ground_a" x="400" y="400"/>
+    <use xlink:href="#ST_vil_ground_a" x="1280" y="400"/>
+    <use xlink:href="#PL_knight" x="160" y="388"/>)svg";
+
+/// The second level and the closing scene are a bare strip of ground.
+class lab_test : public testing::Test {
+protected:
+    game_options with(const std::string& classes = {}, const std::string& in_level = {}) const {
+        m_folder.write("test.svg", "<svg><defs>" + classes + R"svg(
+            <g id="lev_02">)svg" + strip +
+                                       in_level + R"svg(</g>
+            <g id="lev_final_cut">)svg" +
+                                       strip + "</g></defs></svg>");
+        return {.platform = {.screen_size = {800, 480}, .more_classes = {m_folder.path()}}};
+    }
+
+    static std::vector<std::string> play(game_driver& game, const std::string& text) {
+        std::istringstream script(text);
+        std::stringstream out;
+        run_script(game, script, "script", out);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(out, line);) lines.push_back(line);
+        return lines;
+    }
+
+    test::temp_dir m_folder;
+};
+
+auto has(const std::string& key, const std::string& value) {
+    return HasSubstr('"' + key + "\":" + value);
+}
+
+TEST_F(lab_test, a_script_plays_from_the_start_through_levels_to_the_exit) {
+    game_driver game(with());
+    EXPECT_THAT(
+        play(game, R"(
+        print
+        level 51  # Locked, and not on the level selection.
+        print
+        level 2
+        tap 300 300
+        wait 20
+        print
+        focus off
+        wait 40
+        print
+        focus on
+        key back
+        wait 80
+        key back
+        wait 80
+        print
+        key back
+        tap 300 300
+        wait 1
+        print)"),
+        ElementsAre(has("screen", "\"caching\""),
+                    AllOf(has("level", "51"), has("level_state", "\"game\""), has("x", "160.0")),
+                    AllOf(has("level", "2"), has("state", "\"run\"")),
+                    has("level_state", "\"show_window\""), has("screen", "\"main\""),
+                    has("screen", "\"exited\"")));
+}
+
+TEST_F(lab_test, a_bad_line_is_named) {
+    game_driver game(with());
+    for (const std::string line :
+         {"jump", "wait", "wait -1", "wait 1.5", "tap 1", "tap 1 2 3", "key f1", "focus maybe",
+          "level 0", "level 52", "shot /nowhere/a.png"}) {
+        EXPECT_THAT([&] { play(game, "\n" + line); },
+                    ThrowsMessage<fatal_error>(HasSubstr("script:2: ")))
+            << line;
+    }
+}
+
+TEST_F(lab_test, play_without_pictures_starts_no_thread_and_so_may_be_forked) {
+    const auto threads = [] {
+        return std::ranges::distance(std::filesystem::directory_iterator("/proc/self/task"));
+    };
+    const auto before = threads();
+    game_driver game(with());
+    play(game, "level 2\nkey space\nwait 40");
+    EXPECT_EQ(threads(), before);
+}
+
+TEST_F(lab_test, a_map_wraps_the_chosen_part_and_overlays_shapes_on_request) {
+    game_driver game(with());
+    map_options options{.from_x = 0, .to_x = 1000, .scale = 0.25, .width = 150};
+    const display::image plain = draw_level(game, 2, options);
+    EXPECT_EQ(plain.height / 120, 3);
+    options.shapes = true;
+    EXPECT_NE(draw_level(game, 2, options).pixels, plain.pixels);
+}
+
+TEST_F(lab_test, lint_names_each_fault) {
+    const std::string classes = R"svg(
+        <g id="broken"><blob/></g>
+        <g id="ST_unpooled"><rect width="9" height="9"/></g>
+        <g id="stray"><rect width="9" height="9"/></g>
+        <g id="T_test"/>
+        <g id="knight_rope_strike" data-frames="32" data-at="31:donePlaying,stop"/>
+        <g id="btn_quality" data-frames="2"/>)svg";
+    const auto faults = lint(with(classes, R"svg(<use xlink:href="#stray" inkscape:label="id4"/>
+        <use xlink:href="#T_test" inkscape:label="target4"/>)svg"),
+                             {2});
+    for (const char* fault :
+         {"test.svg:2", "ST_unpooled must be in ALL_CLIPS",
+          "knight_rope_strike must raise \"donePlaying\" and stop on frame 32",
+          "btn_quality needs at least 3 frames", "lev_02: stray \"id4\" is dropped",
+          "lev_02: nothing has the id of \"target4\""}) {
+        EXPECT_THAT(faults, Contains(HasSubstr(fault)));
+    }
+}
+
+}  // namespace
+}  // namespace korvath::lab

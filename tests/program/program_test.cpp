@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/base/files.h"
+#include "support/temp_dir.h"
+
+namespace korvath {
+namespace {
+
+/// Runs the real program, as "$game", from a shell in an empty folder.
+class program_test : public testing::Test {
+protected:
+    int run(const std::string& script) const {
+        const auto game =
+            std::filesystem::read_symlink("/proc/self/exe").replace_filename("korvath");
+        m_folder.write("script",
+                       "cd \"$(dirname \"$0\")\"; exec 2>errors\n"
+                       "export XDG_DATA_HOME=$PWD XDG_RUNTIME_DIR=$PWD SDL_AUDIODRIVER=dummy\n"
+                       "game=$1\n" +
+                           script);
+        const std::string command =
+            "sh '" + (m_folder.path() / "script").string() + "' '" + game.string() + "'";
+        return WEXITSTATUS(std::system(command.c_str()));
+    }
+    std::string read(const char* file) const {
+        return read_file(m_folder.path() / file).value_or("");
+    }
+
+    test::temp_dir m_folder;
+};
+
+TEST_F(program_test, starts_anywhere_saves_and_leaves_cleanly_when_closed) {
+    // SDL reports the signal as the closing of the window.
+    EXPECT_EQ(run(R"(
+        SDL_VIDEODRIVER=offscreen "$game" &
+        until [ -f korvath/korvath.txt ] || ! kill -0 $!; do sleep 0.05; done
+        kill $!
+        wait $!)"),
+              0)
+        << read("errors");
+    EXPECT_EQ(read("korvath/korvath.txt"), "l0rank=-1\nl0status=unlocked\n");
+}
+
+TEST_F(program_test, without_a_display_it_says_so_and_fails) {
+    EXPECT_EQ(run("unset DISPLAY WAYLAND_DISPLAY; SDL_VIDEODRIVER=x11 \"$game\""), 1);
+    EXPECT_TRUE(read("errors").starts_with("korvath: no usable display")) << read("errors");
+}
+
+TEST_F(program_test, without_its_assets_it_says_so_and_fails) {
+    EXPECT_EQ(run("cp \"$game\" alone; ./alone"), 1);
+    EXPECT_TRUE(read("errors").starts_with("korvath: cannot find the assets")) << read("errors");
+}
+
+}  // namespace
+}  // namespace korvath
