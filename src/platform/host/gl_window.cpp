@@ -6,6 +6,13 @@
 
 #include "platform/base/error.h"
 
+#ifdef __SANITIZE_ADDRESS__
+/// Once a graphics driver is unloaded, all that it kept in its statics looks like a leak.
+extern "C" int dlclose(void*) {
+    return 0;
+}
+#endif
+
 namespace korvath::host {
 namespace {
 
