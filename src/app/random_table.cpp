@@ -5,7 +5,11 @@
 namespace korvath {
 
 random_table::random_table() {
-    for (double& entry : m_rnd_arr) entry = random::uniform();
+    fill(random::uniform);
+}
+
+void random_table::fill(double (*source)()) {
+    for (double& entry : m_rnd_arr) entry = source();
     m_rnd_arr_pos = static_cast<std::size_t>(random::uniform() * CONST_RND_ARRAY_SIZE);
 }
 

@@ -14,6 +14,8 @@ public:
 
     random_table();
     double next();
+    /// Draws all the numbers anew, from that source.
+    void fill(double (*source)());
 
 private:
     std::array<double, CONST_RND_ARRAY_SIZE> m_rnd_arr;

@@ -32,7 +32,7 @@ animation_ptr copy_opening(display::clip& clip, int open_frame) {
 
 phys_active_obj_bonus::phys_active_obj_bonus(const placed_item& item)
     : base_phys_interactive_object(item),
-      m_has_gem(game_utils::has_property(item.props, "gem")),
+      m_own_gem(game_utils::has_property(item.props, "gem")),
       m_pendulum(game_utils::has_property(item.props, "pendulum")),
       m_fx_clip(game_utils::create_clip(m_pendulum ? "fx_bonus_pendulum_hit" : "fx_bonus_hit")),
       m_inactive_state_anm(item.anim),
@@ -68,7 +68,7 @@ bool phys_active_obj_bonus::hit(double /*damage*/) {
     m_state = STATE_ACTIVE;
     show_open();
     turn_on_target_sensor(false);
-    if (m_has_gem) {
+    if (has_gem()) {
         level_services::get_instance()->start_diamond_flying(get_fx_pos());
         activate_targets();
     }

@@ -15,8 +15,11 @@ public:
     bool hit(double damage = 0) override;
 
     /// It has its gem again at every replay.
-    bool has_gem() const { return m_has_gem; }
-    void put_gem() { m_has_gem = true; }
+    bool has_gem() const { return m_own_gem || m_given_gem; }
+    /// By its key, not by chance.
+    bool has_own_gem() const { return m_own_gem; }
+    void put_gem() { m_given_gem = true; }
+    bool swings() const { return m_pendulum; }
 
 private:
     /// The frames of its clip.
@@ -26,7 +29,8 @@ private:
     bool action(bool entering, phys_player& knight) override;
     void show_open();
 
-    bool m_has_gem;
+    bool m_own_gem;
+    bool m_given_gem = false;
     bool m_pendulum;
     state m_state = STATE_INACTIVE;
     display::clip_ptr m_fx_clip;

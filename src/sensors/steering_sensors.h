@@ -68,6 +68,7 @@ public:
         : m_action(action), m_alt_action(alternative), m_direction_mode(direction_mode) {}
 
     void reset() override { m_active = false; }
+    bool has_alternative() const { return m_alt_action != state_id::STATE_NONE; }
 
 private:
     void enter(phys_player& knight, phys_sensor& owner) override;

@@ -59,7 +59,7 @@ game_driver::game_driver(const game_options& options)
     launch();
 }
 
-game_driver::game_driver(host::headless_host& prepared, std::uint64_t seed)
+game_driver::game_driver(host::runtime& prepared, std::uint64_t seed)
     : m_seed(seed), m_host(prepared) {
     launch();
 }
@@ -99,6 +99,11 @@ void game_driver::tap(vec2 point) {
     m_host.stage().press_pointer(on_screen(point));
     m_host.stage().release_pointer(on_screen(point));
     m_host.stage().leave_pointer();
+}
+
+void game_driver::tap(const display::node& target) {
+    const vec2 middle = target.bounds(target.global_matrix()).center();
+    tap((middle - on_screen({})) / common::FRAME_RESCALE_RATIO);
 }
 
 void game_driver::drag(vec2 from, vec2 to) {

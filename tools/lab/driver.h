@@ -48,19 +48,24 @@ class game_driver {
 public:
     explicit game_driver(const game_options& options = {});
     /// Launches it on a host that the caller has prepared, and which outlives the driver.
-    explicit game_driver(host::headless_host& prepared, std::uint64_t seed = 1);
+    explicit game_driver(host::runtime& prepared, std::uint64_t seed = 1);
 
-    host::headless_host& host() { return m_host; }
+    /// Throws if it was launched in a window.
+    host::headless_host& host() { return dynamic_cast<host::headless_host&>(m_host); }
     /// Null unless a level is on the screen.
     game_level* level() const;
     game_status status() const;
 
     void step(int frames = 1);
     void tap(vec2 point);
+    /// In its middle.
+    void tap(const display::node& target);
     /// Unlike other input it takes some frames, as a finger does.
     void drag(vec2 from, vec2 to);
     /// Presses and releases.
     void press(display::key key);
+    /// For the levels entered from now on.
+    void set_seed(std::uint64_t seed) { m_seed = seed; }
     void set_focus(bool on) { m_host.set_focus(on); }
 
     // These go from wherever the game is, and throw `fatal_error` if it does not get there.
@@ -83,7 +88,7 @@ private:
 
     std::uint64_t m_seed;
     std::optional<host::headless_host> m_own_host;
-    host::headless_host& m_host;
+    host::runtime& m_host;
     long m_frame = 0;
 };
 

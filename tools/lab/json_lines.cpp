@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lab/driver.h"
+#include "lab/proof/verdict.h"
 
 namespace korvath::lab {
 namespace {
@@ -31,6 +32,18 @@ std::string json_line(const game_status& status) {
                           {"vx", rounded(knight->velocity.x)},
                           {"vy", rounded(knight->velocity.y)}};
     }
+    return line.dump();
+}
+
+std::string json_line(const route_report& report) {
+    json line{{"level", report.level},
+              {"completed", report.end.result == outcome::completed},
+              {"gems", report.end.gems},
+              {"health", rounded(report.end.health)},
+              {"frames", report.end.frame},
+              {"taps", report.taps},
+              {"won_by_first_tap", report.won_by_first_tap}};
+    if (report.min_window) line["min_window"] = *report.min_window;
     return line.dump();
 }
 

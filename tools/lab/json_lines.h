@@ -7,7 +7,9 @@
 namespace korvath::lab {
 
 struct game_status;
+struct route_report;
 
 std::string json_line(const game_status& status);
+std::string json_line(const route_report& report);
 
 }  // namespace korvath::lab

@@ -102,6 +102,18 @@ void add_labels(items& map, const node& container, vec2 offset, double pixel,
     }
 }
 
+void add_trail(items& map, const trail& route, double pixel) {
+    for (const vec2 point : route.points) {
+        map.push_back(figure{path::ellipse(point, vec2{2, 2} * pixel), paint{{0xFFFF40}},
+                             outline{.ink = {{0}}, .width = 0.7 * pixel}});
+    }
+    for (const auto& [place, text] : route.marks) {
+        map.push_back(figure{path::ellipse(place, vec2{5, 5} * pixel), paint{{0xFF20A0}},
+                             outline{.ink = {{0xFFFFFF}}, .width = 1.5 * pixel}});
+        map.push_back(caption(text, place + vec2{-10, 20} * pixel, 13 * pixel));
+    }
+}
+
 /// The part `view` of the map and its rulers, in pixels, the top-left corner at the origin.
 drawing_ptr make_row(const drawing_ptr& map, const rect& view, double scale) {
     const matrix to_row = matrix::translation(ruler_size, ruler_size) *
@@ -164,6 +176,7 @@ image draw_level(game_driver& game, int number, const map_options& options) {
         add_bodies(map, level.get_space(), 1 / options.scale);
         add_labels(map, *authored, {}, 1 / options.scale, taken);
     }
+    add_trail(map, options.route, 1 / options.scale);
     return wrapped(make_drawing(std::move(map)), shown, options);
 }
 

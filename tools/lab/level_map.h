@@ -1,12 +1,26 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "lab/driver.h"
 
 namespace korvath::lab {
 
+/// A path through a level.
+struct trail {
+    struct mark {
+        vec2 place;
+        std::string text;
+    };
+
+    std::vector<vec2> points;
+    std::vector<mark> marks;
+};
+
 struct map_options {
+    trail route;
     /// Overlays the bodies (static white, kinematic violet, dynamic orange, sensing green) and
     /// writes the class and the property string at all that is not plain scenery.
     bool shapes = false;

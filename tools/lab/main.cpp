@@ -6,6 +6,8 @@
 #include "lab/driver.h"
 #include "lab/level_map.h"
 #include "lab/lint.h"
+#include "lab/proof/commands.h"
+#include "lab/proof/pictures.h"
 #include "lab/script.h"
 #include "lab/sheet.h"
 #include "platform/base/error.h"
@@ -63,6 +65,8 @@ struct draw_command {
     std::optional<double> scale;
     sheet_options sheet;
     map_options map;
+    bool with_route = false;
+    route taps;
 
     void declare(CLI::App& command) {
         command.add_option("CLASS", cls, "A level, or one or more other classes: a,b,c")
@@ -81,6 +85,8 @@ struct draw_command {
                            "Clips: stay on this frame while the inner ones play");
         command.add_flag("--shapes", map.shapes,
                          "Levels: overlay bodies, sensors and property strings");
+        command.add_flag("--route", with_route, "Levels: overlay the route, or the best attempt");
+        command.add_option("--taps", taps, "Levels: overlay the run of these taps")->delimiter(',');
         command.add_option("--from", map.from_x, "Levels: the x to begin at");
         command.add_option("--to", map.to_x, "Levels: the x to end at");
     }
@@ -95,7 +101,10 @@ struct draw_command {
         game_driver game(options);
         map.scale = scale.value_or(map.scale);
         map.width = sheet.width;
-        draw_level(game, 1 + (level - common::CONST_ARR_LEVELS.begin()), map).save_png(file);
+        const int number = 1 + (level - common::CONST_ARR_LEVELS.begin());
+        if (with_route || !taps.empty())
+            map.route = trace_route(game, number, taps_or_latest(number, taps));
+        draw_level(game, number, map).save_png(file);
     }
 };
 
@@ -117,6 +126,82 @@ struct drive_command {
     }
 };
 
+const CLI::Range any_level(1, CLOSING_SCENE);
+
+struct solve_command {
+    int level = 0;
+    solve_options wishes;
+    std::vector<std::pair<double, double>> via;
+
+    void declare(CLI::App& command) {
+        command.add_option("LEVEL", level, "By the number shown")->required()->check(any_level);
+        command.add_option("--taps", wishes.opening, "Begin with these: 0,52,118")->delimiter(',');
+        command.add_option("--via", via, "A place that he must pass; may be given again")
+            ->type_name("X,Y")
+            ->delimiter(',');
+        command.add_option("--step", wishes.stride, "Frames between the taps that are tried")
+            ->capture_default_str()
+            ->check(CLI::Range(1, 20));
+        command.add_option("--seconds", wishes.seconds, "Stop searching after so long")
+            ->capture_default_str();
+        command
+            .add_option("--strays", wishes.strays, "Random runs from each tap, to find dead ends")
+            ->capture_default_str();
+    }
+
+    void run(const game_options& options) {
+        for (const auto& [x, y] : via) wishes.waypoints.push_back({x, y});
+        solve_level(options, level, wishes);
+    }
+};
+
+struct routes_command {
+    std::vector<int> levels;
+    bool windows = false;
+    bool show = false;
+
+    void declare(CLI::App& command) {
+        command.add_option("LEVEL", levels, "By the number shown; all by default")
+            ->check(any_level);
+        auto* measuring =
+            command.add_flag("--windows", windows, "Measure the narrowest window too");
+        command.add_flag("--show", show, "Play in a window, in real time")->excludes(measuring);
+    }
+
+    void run(const game_options& options) {
+        if (levels.empty()) {
+            for (int level = 1; level <= CLOSING_SCENE; ++level) levels.push_back(level);
+        }
+        show ? show_routes(options, levels) : report_routes(options, levels, windows);
+    }
+};
+
+struct film_command {
+    int level = 0;
+    std::string file;
+    int count = 12;
+    std::vector<int> frames;
+    route taps;
+
+    void declare(CLI::App& command) {
+        command.add_option("LEVEL", level, "By the number shown")->required()->check(any_level);
+        command.add_option("OUT", file, "The PNG file to write")->required();
+        command.add_option("--frames", frames, "The frames of the route to show")->delimiter(',');
+        command.add_option("--most", count, "Else this many, evenly spread")
+            ->capture_default_str()
+            ->check(CLI::Range(1, 90));
+        command.add_option("--taps", taps, "Play these in place of the route")->delimiter(',');
+    }
+
+    void run(const game_options& options) {
+        game_driver game(options);
+        taps = taps_or_latest(level, taps);
+        if (frames.empty()) frames = spread_over(game, level, taps, count);
+        film_route(game, level, taps, frames).save_png(file);
+        std::cout << "frames " << CLI::detail::join(frames) << '\n';
+    }
+};
+
 }  // namespace
 }  // namespace korvath::lab
 
@@ -129,6 +214,9 @@ int main(int argc, char** argv) {
                                   "Name every fault of the classes, the sounds and the levels");
         add_command<draw_command>(lab, "draw", "Draw a sheet of a clip's frames, or a whole level");
         add_command<drive_command>(lab, "drive", "Play the game from its start by a script");
+        add_command<solve_command>(lab, "solve", "Find a level's route, prove it and record it");
+        add_command<routes_command>(lab, "routes", "Play the recorded routes and judge them");
+        add_command<film_command>(lab, "film", "Draw moments of the running game along a route");
         lab.parse(argc, argv);
         return EXIT_SUCCESS;
     } catch (const CLI::ParseError& error) {

@@ -15,10 +15,9 @@ class painter;
 class headless_host : public runtime {
 public:
     explicit headless_host(const settings& setup = {});
-    ~headless_host();
+    ~headless_host() override;
 
-    /// Stops early when the application exits.
-    void step(int frames = 1);
+    void step(int frames = 1) override;
 
     /// Paints the stage offscreen as a window would, waits for the driver, and gives the number of
     /// draw calls. From the first call on, pictures that the stage announces are made ahead.

@@ -37,6 +37,8 @@ public:
 
     /// Puts the application on the stage, raises the first resize and gives it the focus.
     void launch(display::node_ptr application);
+    /// Lets frames pass. Stops early when the application exits.
+    virtual void step(int frames = 1) = 0;
     /// Asks the application to leave, as closing its window does.
     void close();
     /// Raises a focus event if this is a change.
@@ -44,7 +46,7 @@ public:
 
 protected:
     runtime(const settings& setup, store::storage::writing writing);
-    ~runtime();
+    virtual ~runtime();
 
     /// The ends of sounds, then the frame, then the saving of what it changed.
     void run_frame();

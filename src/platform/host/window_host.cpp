@@ -81,7 +81,13 @@ window_host::window_host(const settings& setup)
 window_host::~window_host() = default;
 
 void window_host::run() {
-    for (wait_for_frame(); running(); wait_for_frame()) {
+    while (running()) step();
+}
+
+void window_host::step(int frames) {
+    for (; frames > 0; --frames) {
+        wait_for_frame();
+        if (!running()) return;
         m_speaker->keep_time();
         run_frame();
         if (running() && (stage().paced() || clock::now() - m_shown > unpaced_show_interval)) {

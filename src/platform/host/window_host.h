@@ -17,10 +17,12 @@ class sdl_input;
 class window_host : public runtime {
 public:
     explicit window_host(const settings& setup);
-    ~window_host();
+    ~window_host() override;
 
     /// Returns when the application has exited.
     void run();
+    /// Waits until each frame is due.
+    void step(int frames = 1) override;
 
 private:
     using clock = std::chrono::steady_clock;
