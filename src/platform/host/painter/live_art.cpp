@@ -43,14 +43,14 @@ const display::picture_ptr& live_art::picture_of(const display::drawing_ptr& art
     const variant wanted{art.get(), m_quality, octave_for(*art, scale, m_quality)};
     const display::picture_ptr& best = obtain(art, wanted);
     if (m_patient || m_pixels.ready(best)) return best;
-    m_pixels.request(best, pixel_cache::urgency::now);
+    m_pixels.request(best);
     const display::picture_ptr* stand_in = stand_in_for(wanted);
     return stand_in ? *stand_in : best;
 }
 
 void live_art::prepare(const display::node& soon, quality level, double scale) {
     if (const auto* bitmap = soon.as_bitmap(); bitmap && bitmap->get_picture()) {
-        m_pixels.request(bitmap->get_picture(), pixel_cache::urgency::soon);
+        m_pixels.request(bitmap->get_picture());
     }
     if (soon.artwork()) prepare(soon.artwork(), level, scale);
     if (const auto* clip = dynamic_cast<const display::clip*>(&soon)) {
@@ -75,7 +75,7 @@ void live_art::prepare(const display::placed_child& unbuilt, quality level, doub
 void live_art::prepare(const display::drawing_ptr& art, quality level, double scale) {
     if (!art->has_ink()) return;
     const variant wanted{art.get(), level, octave_for(*art, scale * m_natural_scale, level)};
-    m_pixels.request(obtain(art, wanted), pixel_cache::urgency::soon);
+    m_pixels.request(obtain(art, wanted));
 }
 
 display::drawing_ptr live_art::recording_of(const display::node& filtered) {

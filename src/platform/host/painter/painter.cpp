@@ -28,7 +28,7 @@ int painter::paint(timing when) {
     m_list.build(m_stage);
     // Whatever is missing is shared out among the workers before any of it is waited for.
     for (const quad& item : m_list.quads()) {
-        if (item.picture) m_pixels.request(item.picture, pixel_cache::urgency::now);
+        if (item.picture) m_pixels.request(item.picture);
     }
     m_batch.begin_frame();
     for (const quad& item : uncovered(m_list.quads())) {
@@ -54,7 +54,7 @@ display::image painter::read_pixels() const {
 }
 
 void painter::prepare_picture(const display::picture_ptr& soon) {
-    if (soon) m_pixels.request(soon, pixel_cache::urgency::soon);
+    if (soon) m_pixels.request(soon);
 }
 
 void painter::prepare_node(const display::node& soon) {

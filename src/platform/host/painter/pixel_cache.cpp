@@ -93,11 +93,11 @@ pixel_cache::~pixel_cache() {
     m_wake.notify_all();
 }
 
-void pixel_cache::request(const display::picture_ptr& picture, urgency when) {
+void pixel_cache::request(const display::picture_ptr& picture) {
     const auto& wanted = job_for(picture);
     if (wanted->taken) return;
     const std::lock_guard lock(m_mutex);
-    m_queue.insert(when == urgency::now ? m_queue.begin() : m_queue.end(), wanted);
+    m_queue.push_back(wanted);
     m_wake.notify_one();
 }
 
@@ -127,8 +127,8 @@ void pixel_cache::work() {
         std::unique_lock lock(m_mutex);
         m_wake.wait(lock, [this] { return m_closing || !m_queue.empty(); });
         if (m_closing) return;
-        const auto next = std::move(m_queue.front());
-        m_queue.pop_front();
+        const auto next = std::move(m_queue.back());
+        m_queue.pop_back();
         lock.unlock();
         next->run();
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -37,13 +36,12 @@ private:
 /// fraction, and unpacking one is far quicker than painting it again.
 class pixel_cache {
 public:
-    enum class urgency { soon, now };
-
     pixel_cache();
     ~pixel_cache();
 
-    /// Starts the work, unless it is done or under way.
-    void request(const display::picture_ptr& picture, urgency when);
+    /// Queues the work unless it is done or under way. The latest request is served first: it is
+    /// for this frame or the next scene, while older ones may not be wanted for minutes.
+    void request(const display::picture_ptr& picture);
     bool ready(const display::picture_ptr& picture);
     /// Waits for the pixels, or makes them here if no worker has begun.
     const packed_pixels& get(const display::picture_ptr& picture);
@@ -58,7 +56,7 @@ private:
     std::unordered_map<const display::picture*, std::shared_ptr<job>> m_jobs;
     std::mutex m_mutex;  // Guards the queue and m_closing.
     std::condition_variable m_wake;
-    std::deque<std::shared_ptr<job>> m_queue;
+    std::vector<std::shared_ptr<job>> m_queue;
     bool m_closing = false;
     std::vector<std::jthread> m_workers;
 };
