@@ -248,7 +248,10 @@ void game_level::hold_for_hint(bool on) {
 }
 
 void game_level::help_completed(help_object& help) {
-    if (&help != m_get_ready_msg.get()) show_get_ready_msg(true);
+    // Only his first tap takes the message away, so in mid-run it would stay for good.
+    const phys_player* knight = phys_player::get_instance();
+    const bool waiting = knight && knight->get_state_id() == phys_player::STATE_IDLE;
+    if (waiting && &help != m_get_ready_msg.get()) show_get_ready_msg(true);
 }
 
 }  // namespace korvath

@@ -205,7 +205,7 @@ void game_level::event_reset() {
         post_create_level();
         m_camera->update(1);
         scroll_to(get_scene_root().position());
-        simulate_world();
+        // No step is taken here: what it started would run on while the iris opens.
         diaphragm_open([this] { play(); });
     });
 }

@@ -36,7 +36,8 @@ void object(game_scene& scene, const placed_item& item) {
 
 template <class Host, look LOOK, listing LISTING, class Behaviour, auto... ARGS>
 void sensor(game_scene& scene, const placed_item& item) {
-    auto host = std::make_shared<Host>(item, LOOK == SHOWN, std::make_unique<Behaviour>(ARGS...));
+    auto host = std::make_shared<Host>(item, LOOK == SHOWN || common::DBG_MODE,
+                                       std::make_unique<Behaviour>(ARGS...));
     scene.add_object(std::move(host), LISTING == UPDATED);
 }
 
@@ -49,7 +50,8 @@ void knight(game_scene& scene, const placed_item& item) {
 }
 
 void mechanism(game_scene& scene, const placed_item& item) {
-    scene.add_object(std::make_shared<phys_destructible_object>(item, body_kinds::MECHANISM), false);
+    scene.add_object(std::make_shared<phys_destructible_object>(item, body_kinds::MECHANISM),
+                     false);
 }
 
 void crumbling_arch(game_scene& scene, const placed_item& item) {
@@ -62,7 +64,8 @@ constexpr standard_prefix TABLE[] = {
     {"PL_", knight},
 
     {"SRS", sensor<in_out, HIDDEN, PASSIVE, sensor_player_action, STATE_RUN_STRIKE>},
-    {"SBW", sensor<in_out, HIDDEN, PASSIVE, sensor_player_action, STATE_RUN_STRIKE, STATE_RUN_FIST_STRIKE>},
+    {"SBW", sensor<in_out, HIDDEN, PASSIVE, sensor_player_action, STATE_RUN_STRIKE,
+                   STATE_RUN_FIST_STRIKE>},
     {"SS", sensor<in_out, HIDDEN, PASSIVE, sensor_player_action, STATE_SLIDING, STATE_NONE, true>},
     {"SO", sensor<in_out, HIDDEN, PASSIVE, sensor_obstacle>},
     {"SLO", sensor<in_out, SHOWN, PASSIVE, sensor_low_obstacle>},

@@ -1,5 +1,6 @@
 #include "items/directional_visibility_activator.h"
 
+#include "app/consts.h"
 #include "app/properties.h"
 #include "player/phys_player.h"
 #include "scn/scene_utils.h"
@@ -10,7 +11,7 @@ directional_visibility_activator::directional_visibility_activator(const placed_
     : phys_object(item, body_kinds::VISIBILITY_ACTIVATOR),
       m_single_action(game_utils::has_property(item.props, "once")),
       m_direction(scene_utils::facing(item.clip->rotation())) {
-    remove_graphics();
+    if (!common::DBG_MODE) remove_graphics();
 }
 
 void directional_visibility_activator::_shown(bool on) {

@@ -71,11 +71,13 @@ void help_object::show() {
     if (m_is_centered) {
         m_gfx->set_position({common::CONST_FRAME_HALF_WIDTH, common::CONST_FRAME_HALF_HEIGHT});
     }
+    // The help root may scroll with the level, and the middle of the frame does not.
+    display::node& root = m_is_centered ? scene() : scene().get_help_root();
     if (m_tween) {
-        pop_in(scene().get_help_root());
+        pop_in(root);
     } else {
         if (m_play) play_object(*m_gfx, true);
-        scene().get_help_root().add_child(m_gfx);
+        root.add_child(m_gfx);
     }
     if (m_click) m_on_tap.listen(display::stage::get_instance()->on(display::pointer::click));
 }

@@ -5,6 +5,7 @@
 #include "flow/game_level.h"
 #include "flow/level_table.h"
 #include "player/phys_player.h"
+#include "scn/hints.h"
 #include "support/game.h"
 #include "ui/font_render.h"
 #include "ui/iris.h"
@@ -216,6 +217,32 @@ TEST(level, a_replay_from_a_rope_starts_as_a_first_play) {
         ASSERT_EQ(game.driver.status().knight->state, "idle");
     }
     EXPECT_NEAR(game.knight_x(), 100, 0.01);
+}
+
+TEST(level, what_starts_by_itself_waits_for_the_iris_in_a_replay_too) {
+    level_run game(placed("T_timer", 0, 0, "target1_auto") + placed("HLP_card", 0, 0, "id1_click"));
+    for (int play = 0; play < 2; ++play) {
+        game.run(2);
+        EXPECT_EQ(game.state(), STATE_SHOW_HELP) << "play " << play;
+        game.tap(300, 200);
+        game.press(key::r);
+        game.run_through_the_iris();
+    }
+}
+
+TEST(level, a_centred_hint_in_mid_run_is_in_view_and_leaves_no_message_behind) {
+    level_run game(placed("SA_zone", 600, 350, "target1") + placed("SLC_zone", 1400, 350) +
+                   placed("HLP_card", 0, 0, "id1_center_tween_click"));
+    game.tap(300, 200);
+    game.run_to(STATE_SHOW_HELP);
+    game.run(30);
+    ASSERT_LT(game.level().get_scene_root().x(), -200);
+    const auto picture = game.level().find_object<help_object>(1)->get_img();
+    EXPECT_EQ(picture->global_to_local({400, 240}), vec2{}) << "the middle of the screen";
+
+    game.tap(300, 200);
+    game.run_to(STATE_GAME);
+    EXPECT_FALSE(game.find("blink"));
 }
 
 TEST(level, chained_hints_hold_the_game_and_give_their_texts_back) {
