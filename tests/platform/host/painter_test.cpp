@@ -77,6 +77,23 @@ TEST_F(painter_test, only_an_opaque_cover_spares_what_is_under_it) {
     EXPECT_EQ(at(50, 50), 0x7F0080u);
 }
 
+TEST_F(painter_test, cutting_away_what_is_hidden_changes_no_pixel) {
+    const auto scene = show(std::make_shared<node>());
+    scene->add_child(tile(200, 200, red));
+    for (int i = 0; i < 40; ++i) {
+        const auto piece = std::make_shared<bitmap>();
+        piece->set_picture(
+            take_picture(*disc({20, 30}, 30, 0x030507 * i), 60, 50, {}, quality::low));
+        piece->set_placement({vec2(i * 53 % 200, i * 89 % 200), {i % 3 ? 1.0 : -1.0, 1}, 90.0 * i});
+        scene->add_child(piece);
+    }
+    shoot();
+    const image cut = m_shot;
+    scene->set_mask(disc({100, 100}, 200, green));  // Nothing inside a stencil mask covers.
+    shoot();
+    EXPECT_TRUE(cut.pixels == m_shot.pixels);
+}
+
 TEST_F(painter_test, masks_nest_and_end_with_their_node) {
     const auto outer = show(std::make_shared<node>());
     outer->set_mask(box({0, 0, 200, 110}, green));

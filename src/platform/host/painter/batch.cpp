@@ -85,8 +85,8 @@ std::array<std::uint8_t, 4> premultiplied(const display::color& tint) {
 }
 
 /// For a quad that does not ask for it: its area, or beyond any price if it would look different.
-double cost_of_filtering(const quad& item) {
-    return item.placing == quad::fit::exact ? item.seen.width * item.seen.height : HUGE_VAL;
+double cost_of_filtering(const quad& item, const rect& part) {
+    return item.placing == quad::fit::exact ? part.width * part.height : HUGE_VAL;
 }
 
 vec2 corner_of(const rect& box, vec2 share) {
@@ -120,11 +120,12 @@ void batch::begin_frame() {
 }
 
 void batch::add(const quad& item, const rect& part, const rect& source, const state& wanted) {
-    if (!can_join(item, wanted)) flush();
+    const double cost = cost_of_filtering(item, part);
+    if (!can_join(wanted, cost)) flush();
     if (m_vertices.empty()) m_state = wanted;
     m_state.smooth |= wanted.smooth;
     m_state.blended |= wanted.blended;
-    m_cost_of_filtering += cost_of_filtering(item);
+    m_cost_of_filtering += cost;
 
     const auto tint = premultiplied(item.tint);
     const vec2 sheet_size = wanted.sheet->size();
@@ -140,10 +141,10 @@ void batch::add(const quad& item, const rect& part, const rect& source, const st
 }
 
 /// Filtering changes nothing in an exact quad, so small ones need not part from filtered ones.
-bool batch::can_join(const quad& item, const state& wanted) const {
+bool batch::can_join(const state& wanted, double cost) const {
     if (wanted.sheet != m_state.sheet || wanted.clip != m_state.clip) return false;
     if (wanted.smooth == m_state.smooth) return true;
-    return (wanted.smooth ? m_cost_of_filtering : cost_of_filtering(item)) < area_worth_a_call;
+    return (wanted.smooth ? m_cost_of_filtering : cost) < area_worth_a_call;
 }
 
 void batch::flush() {

@@ -38,7 +38,7 @@ private:
         std::array<std::uint8_t, 4> tint;
     };
 
-    bool can_join(const quad& item, const state& wanted) const;
+    bool can_join(const state& wanted, double cost) const;
     void apply_clipping() const;
 
     vec2 m_screen_size;

@@ -18,6 +18,8 @@ struct projection {
     }
     static projection of(const display::transform3d& turn);
 
+    /// Only for one without perspective.
+    matrix flat() const { return {x_axis.x, x_axis.y, y_axis.x, y_axis.y, origin.x, origin.y}; }
     display::vec3 apply(display::vec3 p) const;
     display::vec3 apply(vec2 p) const { return apply({p.x, p.y, 1}); }
     /// The map that applies `inner` first and this one after it.

@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <ranges>
+
 namespace korvath::host {
 namespace {
 
@@ -17,6 +19,7 @@ bool encloses(const rect& outer, const rect& inner) {
 painter::painter(display::stage& stage, double natural_scale)
     : m_stage(stage),
       m_live_art(m_pixels, natural_scale),
+      m_cover(stage.screen_size()),
       m_textures(stage.screen_size()),
       m_batch(stage.screen_size()) {
     m_on_prepare_picture.listen(stage.on_prepare_picture);
@@ -30,9 +33,10 @@ int painter::paint(timing when) {
     for (const quad& item : m_list.quads()) {
         if (item.picture) m_pixels.request(item.picture);
     }
+    cut_hidden_parts();
     m_batch.begin_frame();
-    for (const quad& item : uncovered(m_list.quads())) {
-        item.picture ? draw_picture(item) : draw_plain(item);
+    for (const piece& shown : m_pieces | std::views::reverse) {
+        shown.item->picture ? draw_picture(shown) : draw_plain(shown);
     }
     m_batch.flush();
     tidy_up();
@@ -61,35 +65,42 @@ void painter::prepare_node(const display::node& soon) {
     m_live_art.prepare(soon, m_stage.render_quality());
 }
 
-/// The quads from the topmost one that hides all before it.
-std::span<const quad> painter::uncovered(std::span<const quad> quads) {
-    std::size_t first = 0;
-    rect painted;
-    for (std::size_t i = 0; i < quads.size(); ++i) {
-        const quad& item = quads[i];
-        const bool hides_all = encloses(item.seen, painted) && item.clip.masks == 0 &&
-                               item.placing == quad::fit::exact && opaque(item) &&
-                               (!item.picture || m_pixels.get(item.picture).ink() == item.box);
-        if (hides_all) first = i;
-        painted = i == 0 ? item.seen : painted.united(item.seen);
+/// Only quads that lie pixel for pixel are cut or cover others; the rest are shown whole or not.
+void painter::cut_hidden_parts() {
+    m_pieces.clear();
+    m_cover.clear();
+    for (const quad& item : m_list.quads() | std::views::reverse) {
+        const std::vector<rect>& open = m_cover.uncovered(item.seen);
+        if (open.empty()) continue;
+        if (item.placing != quad::fit::exact) {
+            m_pieces.push_back({&item, item.box});
+            continue;
+        }
+        const matrix to_screen = item.to_screen.flat();
+        for (const rect& box : open) m_pieces.push_back({&item, to_screen.inverse().apply(box)});
+        const rect solid = to_screen.apply(solid_part(item));
+        if (item.clip.masks == 0 && !solid.empty() && solid.overlaps(item.seen)) {
+            m_cover.cover(solid.intersected(item.seen));
+        }
     }
-    return quads.subspan(first);
 }
 
-bool painter::opaque(const quad& item) {
-    return item.clip.use == clipping::purpose::colour && item.tint.alpha >= 1 &&
-           (!item.picture || m_pixels.get(item.picture).opaque());
+rect painter::solid_part(const quad& item) {
+    if (item.clip.use != clipping::purpose::colour || item.tint.alpha < 1) return {};
+    return item.picture ? m_pixels.get(item.picture).solid() : item.box;
 }
 
-void painter::draw_plain(const quad& item) {
+void painter::draw_plain(const piece& shown) {
+    const quad& item = *shown.item;
     const auto [sheet, middle] = m_textures.white();
-    m_batch.add(item, item.box, {middle.x, middle.y, 0, 0},
-                {.sheet = sheet, .clip = item.clip, .blended = !opaque(item)});
+    m_batch.add(item, shown.part, {middle.x, middle.y, 0, 0},
+                {.sheet = sheet, .clip = item.clip, .blended = solid_part(item).empty()});
 }
 
-void painter::draw_picture(const quad& item) {
+void painter::draw_picture(const piece& shown) {
+    const quad& item = *shown.item;
     const packed_pixels& pixels = m_pixels.get(item.picture);
-    if (pixels.ink().empty()) return;
+    if (pixels.ink().empty() || !pixels.ink().overlaps(shown.part)) return;
     auto place = m_textures.find(item.picture, pixels);
     if (!place) {
         m_batch.flush();
@@ -99,7 +110,7 @@ void painter::draw_picture(const quad& item) {
 
     // Filtering fades the ink out into its transparent border, except at a hard edge.
     const bool smooth = item.smooth && item.placing != quad::fit::exact;
-    rect part = smooth ? pixels.ink().grown(0.5, 0.5) : pixels.ink();
+    rect part = smooth ? pixels.ink().grown(0.5, 0.5) : pixels.ink().intersected(shown.part);
     rect source = part;
     if (smooth && item.placing == quad::fit::stretched) {
         part = part.intersected(item.box);
@@ -109,7 +120,8 @@ void painter::draw_picture(const quad& item) {
     }
     source.x += place->offset.x;
     source.y += place->offset.y;
-    m_batch.add(item, part, source, {place->sheet, item.clip, smooth, smooth || !opaque(item)});
+    const bool blended = smooth || !encloses(solid_part(item), part);
+    m_batch.add(item, part, source, {place->sheet, item.clip, smooth, blended});
 }
 
 void painter::tidy_up() {

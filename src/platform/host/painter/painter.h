@@ -1,8 +1,7 @@
 #pragma once
 
-#include <span>
-
 #include "platform/host/painter/batch.h"
+#include "platform/host/painter/cover_map.h"
 
 namespace korvath::host {
 
@@ -10,6 +9,7 @@ namespace korvath::host {
 ///
 ///     draw_list    flattens the tree into quads, asking live_art for pictures of vector art
 ///     pixel_cache  turns pictures into pixels, ahead of time where the stage announces them
+///     cover_map    cuts away what opaque things hide
 ///     texture_set  holds those in use
 ///     batch        draws them
 class painter {
@@ -26,18 +26,25 @@ public:
     display::image read_pixels() const;
 
 private:
+    struct piece {
+        const quad* item;
+        rect part;  ///< Of the quad's box.
+    };
+
     void prepare_picture(const display::picture_ptr& soon);
     void prepare_node(const display::node& soon);
-    std::span<const quad> uncovered(std::span<const quad> quads);
-    bool opaque(const quad& item);
-    void draw_plain(const quad& item);
-    void draw_picture(const quad& item);
+    void cut_hidden_parts();
+    rect solid_part(const quad& item);
+    void draw_plain(const piece& shown);
+    void draw_picture(const piece& shown);
     void tidy_up();
 
     display::stage& m_stage;
     pixel_cache m_pixels;
     live_art m_live_art;
     draw_list m_list{m_live_art};
+    cover_map m_cover;
+    std::vector<piece> m_pieces;  // Top first.
     texture_set m_textures;
     batch m_batch;
     long m_frame = 0;

@@ -28,6 +28,28 @@ rect ink_of(const display::image& source) {
     return rect::between(vec2(left, top), vec2(right, bottom));
 }
 
+/// Row by row, the largest rectangle under the skyline of opaque pixels that stands on that row.
+rect solid_of(const display::image& source) {
+    rect best;
+    std::vector<int> heights(source.width + 1), rising;
+    for (int y = 0; y < source.height; ++y) {
+        rising.clear();
+        for (int x = 0; x <= source.width; ++x) {
+            const bool opaque = x < source.width && source.at(x, y) >> 24 == 0xFF;
+            heights[x] = opaque ? heights[x] + 1 : 0;
+            while (!rising.empty() && heights[rising.back()] >= heights[x]) {
+                const int height = heights[rising.back()];
+                rising.pop_back();
+                const int left = rising.empty() ? 0 : rising.back() + 1;
+                if ((x - left) * height <= best.width * best.height) continue;
+                best = rect::between(vec2(left, y + 1 - height), vec2(x, y + 1));
+            }
+            rising.push_back(x);
+        }
+    }
+    return best;
+}
+
 std::vector<char> compressed(const std::vector<std::uint32_t>& pixels) {
     const std::size_t bytes = pixels.size() * sizeof pixels[0];
     const std::size_t room = ZSTD_compressBound(bytes);
@@ -39,16 +61,14 @@ std::vector<char> compressed(const std::vector<std::uint32_t>& pixels) {
 
 }  // namespace
 
-packed_pixels::packed_pixels(const display::image& source) : m_ink(ink_of(source)) {
+packed_pixels::packed_pixels(const display::image& source)
+    : m_ink(ink_of(source)), m_solid(solid_of(source)) {
     const int left = static_cast<int>(m_ink.x), top = static_cast<int>(m_ink.y);
     const int width = padded_width(), height = padded_height();
     std::vector<std::uint32_t> padded(static_cast<std::size_t>(width) * height);
     for (int y = 1; y + 1 < height; ++y) {
-        for (int x = 1; x + 1 < width; ++x) {
-            const std::uint32_t pixel = source.at(left + x - 1, top + y - 1);
-            padded[y * width + x] = pixel;
-            m_opaque &= pixel >> 24 == 0xFF;
-        }
+        for (int x = 1; x + 1 < width; ++x)
+            padded[y * width + x] = source.at(left + x - 1, top + y - 1);
     }
     m_compressed = compressed(padded);
 }

@@ -17,8 +17,8 @@ public:
 
     /// The part of the picture that is not transparent, in whole pixels; it may be empty.
     const rect& ink() const { return m_ink; }
-    /// Nothing shows through anywhere in `ink()`.
-    bool opaque() const { return m_opaque; }
+    /// The largest box through which nothing shows; it may be empty.
+    const rect& solid() const { return m_solid; }
     /// The rows of `ink()` inside a transparent border of one pixel, which keeps filtering from
     /// reaching a neighbour in the texture.
     std::vector<std::uint32_t> unpack() const;
@@ -27,7 +27,7 @@ public:
 
 private:
     rect m_ink;
-    bool m_opaque = true;
+    rect m_solid;
     std::vector<char> m_compressed;
 };
 
