@@ -34,6 +34,7 @@ public:
     animation_ptr require_copy_from_pool(std::string_view cls);
     /// It goes back under its library class, as it is: the user stops and detaches it.
     void back_to_pool(const animation_ptr& instance);
+    std::size_t idle_count() const { return m_object_pool.idle_count(); }
 
     /// Destroys every registered instance. Copies live on.
     void destroy();

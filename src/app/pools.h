@@ -31,6 +31,12 @@ public:
     /// Files it under its own class.
     void set_object(const std::shared_ptr<T>& object) { set_object(object, object->class_name()); }
 
+    std::size_t idle_count() const {
+        std::size_t count = 0;
+        for (const auto& [cls, idle] : m_pools) count += idle.size();
+        return count;
+    }
+
 private:
     std::map<std::string, std::vector<std::shared_ptr<T>>, std::less<>> m_pools;
 };
@@ -57,6 +63,7 @@ public:
     }
 
     std::size_t handed_out() const { return m_arr_pos; }
+    bool drained() const { return m_arr_pos == m_arr.size(); }
 
     /// Shows the object in each slot to `last_use` and drops them all.
     template <class Function>

@@ -59,6 +59,7 @@ public:
 
     std::size_t texts_in_use() const { return m_roots_pool.handed_out(); }
     std::size_t glyphs_in_use() const { return m_bitmaps_pool.handed_out(); }
+    bool drained() const { return m_roots_pool.drained() || m_bitmaps_pool.drained(); }
 
     void destroy();
 

@@ -42,6 +42,20 @@ TEST_F(program_test, starts_anywhere_saves_and_leaves_cleanly_when_closed) {
     EXPECT_EQ(read("korvath/korvath.txt"), "l0rank=-1\nl0status=unlocked\n");
 }
 
+TEST_F(program_test, on_a_full_disk_it_says_so_plays_on_and_saves_when_there_is_room) {
+    // The failed draft is removed, and the link goes with it.
+    EXPECT_EQ(run(R"(
+        mkdir korvath; ln -s /dev/full korvath/korvath.txt.new
+        SDL_VIDEODRIVER=offscreen "$game" &
+        until [ -f korvath/korvath.txt ] || ! kill -0 $!; do sleep 0.05; done
+        kill $!
+        wait $!)"),
+              0);
+    EXPECT_NE(read("errors").find("korvath.txt: No space left on device"), std::string::npos)
+        << read("errors");
+    EXPECT_EQ(read("korvath/korvath.txt"), "l0rank=-1\nl0status=unlocked\n");
+}
+
 TEST_F(program_test, without_a_display_it_says_so_and_fails) {
     EXPECT_EQ(run("unset DISPLAY WAYLAND_DISPLAY; SDL_VIDEODRIVER=x11 \"$game\""), 1);
     EXPECT_TRUE(read("errors").starts_with("korvath: no usable display")) << read("errors");

@@ -54,8 +54,14 @@ std::optional<game_status::hero> knight_status() {
 
 }  // namespace
 
+std::string game_status::phase() const {
+    return std::string(level ? level->state : screen) + (transition ? ", in transition" : "");
+}
+
 game_driver::game_driver(const game_options& options)
-    : m_seed(options.seed), m_host(m_own_host.emplace(options.platform)) {
+    : m_seed(options.seed),
+      m_platform(options.platform),
+      m_host(m_own_host.emplace(options.platform)) {
     launch();
 }
 
@@ -67,6 +73,18 @@ game_driver::game_driver(host::runtime& prepared, std::uint64_t seed)
 void game_driver::launch() {
     random::seed(m_seed);
     m_host.launch(std::make_shared<Main>());
+}
+
+void game_driver::restart() {
+    m_host.close();
+    const store::table saved = progress();
+    m_own_host.emplace(m_platform);
+    progress() = saved;
+    launch();
+}
+
+store::table& game_driver::progress() const {
+    return store::storage::get_instance()->open("korvath");
 }
 
 game_level* game_driver::level() const {
@@ -92,10 +110,15 @@ game_status game_driver::status() const {
 }
 
 void game_driver::step(int frames) {
-    for (; frames > 0 && m_host.running(); --frames, ++m_frame) m_host.step();
+    for (; frames > 0 && m_host.running(); --frames) {
+        m_host.step();
+        ++m_frame;
+        on_step.emit();
+    }
 }
 
 void game_driver::tap(vec2 point) {
+    on_tap.emit();
     m_host.stage().press_pointer(on_screen(point));
     m_host.stage().release_pointer(on_screen(point));
     m_host.stage().leave_pointer();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/host/headless_host.h"
@@ -40,6 +41,9 @@ struct game_status {
     bool transition = false;
     std::optional<play> level = std::nullopt;
     std::optional<hero> knight = std::nullopt;
+
+    /// Words that change whenever a screen, a transition, a hint or a window begins or ends.
+    std::string phase() const;
 };
 
 /// The real game, headless, from its launch. One exists at a time. Points are logical pixels.
@@ -55,6 +59,16 @@ public:
     /// Null unless a level is on the screen.
     game_level* level() const;
     game_status status() const;
+    /// What the game has saved.
+    store::table& progress() const;
+
+    /// After every frame, and before every tap.
+    event<> on_step;
+    event<> on_tap;
+
+    /// Closes the game, if it still runs, and launches it again with the progress that it saved.
+    /// Not for a prepared host.
+    void restart();
 
     void step(int frames = 1);
     void tap(vec2 point);
@@ -87,6 +101,7 @@ private:
     vec2 on_screen(vec2 point) const;
 
     std::uint64_t m_seed;
+    host::settings m_platform;
     std::optional<host::headless_host> m_own_host;
     host::runtime& m_host;
     long m_frame = 0;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lab/driver.h"
+#include "lab/monkey.h"
 #include "lab/proof/verdict.h"
 
 namespace korvath::lab {
@@ -45,6 +46,13 @@ std::string json_line(const route_report& report) {
               {"won_by_first_tap", report.won_by_first_tap}};
     if (report.min_window) line["min_window"] = *report.min_window;
     return line.dump();
+}
+
+std::string json_line(const monkey_report& report) {
+    return json{{"frames", report.frames},
+                {"levels_visited", report.levels_visited.size()},
+                {"faults", report.faults.size()}}
+        .dump();
 }
 
 }  // namespace korvath::lab

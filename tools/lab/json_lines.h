@@ -7,9 +7,11 @@
 namespace korvath::lab {
 
 struct game_status;
+struct monkey_report;
 struct route_report;
 
 std::string json_line(const game_status& status);
 std::string json_line(const route_report& report);
+std::string json_line(const monkey_report& report);
 
 }  // namespace korvath::lab

@@ -4,8 +4,10 @@
 
 #include "flow/level_table.h"
 #include "lab/driver.h"
+#include "lab/json_lines.h"
 #include "lab/level_map.h"
 #include "lab/lint.h"
+#include "lab/monkey.h"
 #include "lab/proof/commands.h"
 #include "lab/proof/pictures.h"
 #include "lab/script.h"
@@ -202,6 +204,33 @@ struct film_command {
     }
 };
 
+struct monkey_command {
+    monkey_options monkey;
+
+    void declare(CLI::App& command) {
+        command.add_option("--frames", monkey.frames, "Play at least this many")
+            ->required()
+            ->check(CLI::PositiveNumber);
+        command.add_option("--level", monkey.level, "Stay in this level, by the number shown")
+            ->check(any_level);
+    }
+
+    void run(const game_options& options) const {
+        const monkey_report report = run_monkey(options, monkey);
+        const vec2 size = options.platform.screen_size;
+        for (const monkey_fault& fault : report.faults) {
+            std::cout << "# Fault: " << fault.what << "\n# Repeat with: korvath-lab drive - --seed "
+                      << fault.seed << " --size " << size.x << 'x' << size.y;
+            for (const auto& folder : options.platform.more_classes) {
+                std::cout << " --library " << folder;
+            }
+            std::cout << '\n' << fault.script << '\n';
+        }
+        std::cout << json_line(report) << std::endl;
+        if (!report.faults.empty()) throw CLI::RuntimeError(EXIT_FAILURE);
+    }
+};
+
 }  // namespace
 }  // namespace korvath::lab
 
@@ -217,6 +246,8 @@ int main(int argc, char** argv) {
         add_command<solve_command>(lab, "solve", "Find a level's route, prove it and record it");
         add_command<routes_command>(lab, "routes", "Play the recorded routes and judge them");
         add_command<film_command>(lab, "film", "Draw moments of the running game along a route");
+        add_command<monkey_command>(lab, "monkey",
+                                    "Play at random, and print a script for each fault");
         lab.parse(argc, argv);
         return EXIT_SUCCESS;
     } catch (const CLI::ParseError& error) {

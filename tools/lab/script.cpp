@@ -55,6 +55,7 @@ struct call {
     game_driver& game;
     arguments& given;
     std::ostream& out;
+    std::optional<watchdog>& watch;
 };
 
 void drag(call line) {
@@ -69,20 +70,25 @@ constexpr std::pair<std::string_view, void (*)(call)> commands[] = {
     {"key", [](call line) { line.game.press(line.given.one_of(keys)); }},
     {"focus", [](call line) { line.game.set_focus(line.given.one_of(switches)); }},
     {"level", [](call line) { line.game.enter_level(line.given.count()); }},
+    {"restart", [](call line) { line.game.restart(); }},
+    {"watch", [](call line) { line.watch.emplace(line.game); }},
     {"shot", [](call line) { line.game.host().screenshot().save_png(line.given.word()); }},
     {"print", [](call line) { line.out << json_line(line.game.status()) << std::endl; }},
 };
 
 }  // namespace
 
+void script_player::run(const std::string& line) {
+    arguments given(line);
+    if (!given.ended()) given.one_of(commands)({m_game, given, m_out, m_watchdog});
+    if (!given.ended()) throw fatal_error("unexpected \"" + given.word() + '"');
+}
+
 void run_script(game_driver& game, std::istream& script, std::string_view name, std::ostream& out) {
+    script_player player(game, out);
     int number = 1;
     try {
-        for (std::string line; std::getline(script, line); ++number) {
-            arguments given(line);
-            if (!given.ended()) given.one_of(commands)({game, given, out});
-            if (!given.ended()) throw fatal_error("unexpected \"" + given.word() + '"');
-        }
+        for (std::string line; std::getline(script, line); ++number) player.run(line);
     } catch (const fatal_error& fault) {
         throw fatal_error(std::string(name) + ':' + std::to_string(number) + ": " + fault.what());
     }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
+#include <string>
 #include <string_view>
 
-namespace korvath::lab {
+#include "lab/watchdog.h"
 
-class game_driver;
+namespace korvath::lab {
 
 inline constexpr std::string_view script_help = R"(One command to a line; # begins a comment.
   wait FRAMES
@@ -14,10 +16,24 @@ inline constexpr std::string_view script_help = R"(One command to a line; # begi
   key space|escape|p|r|back
   focus on|off
   level N                      straight into the level shown as N, up to the start of play
+  restart                      launch the game again, with its progress
+  watch                        from here on, fail on whatever the monkey calls a fault
   shot FILE.png
   print                        the state of the game, as one line of JSON)";
 
-/// Plays the script. A line that is malformed or fails throws `fatal_error` with `name` and the
+/// Plays a script line by line. A line that is malformed or fails throws `fatal_error`.
+class script_player {
+public:
+    script_player(game_driver& game, std::ostream& out) : m_game(game), m_out(out) {}
+    void run(const std::string& line);
+
+private:
+    game_driver& m_game;
+    std::ostream& m_out;
+    std::optional<watchdog> m_watchdog;
+};
+
+/// Plays a whole script. A line that is malformed or fails throws `fatal_error` with `name` and the
 /// line's number.
 void run_script(game_driver& game, std::istream& script, std::string_view name, std::ostream& out);
 

@@ -54,6 +54,7 @@ public:
     void release_pointer(vec2 point);
     void leave_pointer();
     bool shows_hand_cursor() const;
+    std::size_t playing_clips() const { return m_on_tick.handler_count(); }
 
     /// The node that the pointer would hit there; the stage itself when there is no other.
     node_ptr target_at(vec2 point);

@@ -34,6 +34,7 @@ public:
     /// Replace services before `launch`.
     services::device& device_services() { return m_services; }
     bool running() const { return !m_lifecycle.exited(); }
+    bool focused() const { return m_focused; }
 
     /// Puts the application on the stage, raises the first resize and gives it the focus.
     void launch(display::node_ptr application);
