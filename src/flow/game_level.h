@@ -105,7 +105,9 @@ private:
     void update_artefact_turn();
     bool may_leave() const;
     void event_reset();
+    void diaphragm_closed_cb_reset_level();
     void event_next_level();
+    void diaphragm_closed_cb_next_level();
     void event_back_to_menu();
 
     state m_state = STATE_INACTIVE;

@@ -145,7 +145,7 @@ void game_level::update_failed() {
     simulate_world();
     if (m_show_wnd_delay > 0) return;
     enter(STATE_SHOW_WINDOW);
-    m_windows.show_failed();
+    m_windows.show_wnd_level_failed();
 }
 
 void game_level::update_completed() {
@@ -157,7 +157,7 @@ void game_level::update_completed() {
         m_windows.show_rewards(m_level_rank);
         enter(STATE_SHOW_WINDOW);
     } else {
-        m_windows.show_completed(m_level_rank, m_level_id < CONST_CLOSING_SCENE);
+        m_windows.show_wnd_level_completed(m_level_rank, m_level_id < CONST_CLOSING_SCENE);
         save_level_stats(m_level_id, m_level_rank);
         m_show_wnd_delay = rewards_delay;
     }
@@ -200,26 +200,29 @@ void game_level::event_reset() {
     if (!may_leave() || artefact_manager::get_instance()->parent()) return;
     freeze_scene(true);
     game_utils::play_sfx_centered(CONST_SND_LEVEL_RESET);
-    diaphragm_close([this] {
-        reset();
-        post_create_level();
-        m_camera->update(1);
-        scroll_to(get_scene_root().position());
-        // No step is taken here: what it started would run on while the iris opens.
-        diaphragm_open([this] { play(); });
-    });
+    diaphragm_close([this] { diaphragm_closed_cb_reset_level(); });
+}
+
+void game_level::diaphragm_closed_cb_reset_level() {
+    reset();
+    post_create_level();
+    m_camera->update(1);
+    scroll_to(get_scene_root().position());
+    // No step is taken here: what it started would run on while the iris opens.
+    diaphragm_open([this] { play(); });
 }
 
 void game_level::event_next_level() {
     if (!may_leave() || m_level_id >= CONST_CLOSING_SCENE) return;
-    diaphragm_close(
-        [this, next = m_level_id + 1] {
-            finalize();
-            create(next, *game_utils::create_sprite(CONST_ARR_LEVELS[next]));
-            reset();
-            diaphragm_open([this] { play(); }, true);
-        },
-        true);
+    diaphragm_close([this] { diaphragm_closed_cb_next_level(); }, true);
+}
+
+void game_level::diaphragm_closed_cb_next_level() {
+    const int next = m_level_id + 1;
+    finalize();
+    create(next, *game_utils::create_sprite(CONST_ARR_LEVELS[next]));
+    reset();
+    diaphragm_open([this] { play(); }, true);
 }
 
 void game_level::event_back_to_menu() {

@@ -152,11 +152,11 @@ void level_windows::pop_in(const display::node_ptr& window, sound_id jingle) {
     m_wnd_tweening->play();
 }
 
-void level_windows::show_failed() {
+void level_windows::show_wnd_level_failed() {
     pop_in(m_wnd_level_failed, CONST_SND_WND_LEVEL_FAILED);
 }
 
-void level_windows::show_completed(int rank, bool has_next_level) {
+void level_windows::show_wnd_level_completed(int rank, bool has_next_level) {
     for (int i = 0; i < CONST_MAX_LEVEL_RANK; ++i) {
         game_utils::goto_frame_object(*m_wnd_level_completed->require_child(stars[i]));
         m_wnd_level_completed->require_child(praises[i])->set_visible(i + 1 == std::max(rank, 1));

@@ -42,8 +42,8 @@ public:
     bool slide_pause_in(double phase);
     bool slide_pause_out(double phase);
 
-    void show_failed();
-    void show_completed(int rank, bool has_next_level);
+    void show_wnd_level_failed();
+    void show_wnd_level_completed(int rank, bool has_next_level);
     /// The stars, and the notice of a new part of the artefact if there is one.
     void show_rewards(int rank);
     void hide_results();

@@ -160,7 +160,7 @@ void menu_screens::show_menu(screen_state target) {
     show_title();
     play_decor(false);
     prepare(target);
-    if (target != m_state) turn_pages(target);
+    if (target != m_state) prepare_menu(target);
 }
 
 void menu_screens::go_back() {
@@ -210,7 +210,7 @@ void menu_screens::prepare_select_level() {
     m_menu.validate_artefact(*m_menu_select_level_btn_artefact);
 }
 
-void menu_screens::turn_pages(screen_state target) {
+void menu_screens::prepare_menu(screen_state target) {
     if (const auto flag = find_decor("flag")) game_utils::play_object(*flag, false);
     Main::get_instance()->add_child(screen(target));
     m_page_turn.start(screen(target), m_state == STATE_MENU_NONE ? nullptr : screen(m_state),
@@ -219,7 +219,7 @@ void menu_screens::turn_pages(screen_state target) {
     m_menu.add_common_buttons(*screen(target));
 }
 
-void menu_screens::end_page_turn(const display::node_ptr& arrived) {
+void menu_screens::stop_menu_anm(const display::node_ptr& arrived) {
     m_menu_back->add_child(arrived);
     play_decor(true);
 }

@@ -67,8 +67,8 @@ private:
 
     void prepare(screen_state target);
     void prepare_select_level();
-    void turn_pages(screen_state target);
-    void end_page_turn(const display::node_ptr& arrived);
+    void prepare_menu(screen_state target);
+    void stop_menu_anm(const display::node_ptr& arrived);
     display::node_ptr find_decor(std::string_view name) const;
     void hide_title();
     void reset_progress();
@@ -86,7 +86,7 @@ private:
     button_ptr m_menu_select_level_btn_artefact;
     screen_state m_state = STATE_MENU_NONE;
     screen_state m_previous_state = STATE_MENU_NONE;
-    page_turn m_page_turn{[this](const display::node_ptr& arrived) { end_page_turn(arrived); }};
+    page_turn m_page_turn{[this](const display::node_ptr& arrived) { stop_menu_anm(arrived); }};
 };
 
 }  // namespace korvath

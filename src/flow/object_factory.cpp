@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/consts.h"
+#include "flow/object_prefixes.h"
 #include "items/chest.h"
 #include "items/dangers.h"
 #include "items/directional_visibility_activator.h"
@@ -22,6 +23,7 @@
 namespace korvath::object_factory {
 namespace {
 
+using namespace common;
 using enum state_id;
 using in = sensor_player_in;
 using in_out = sensor_player_in_out;
@@ -36,7 +38,7 @@ void object(game_scene& scene, const placed_item& item) {
 
 template <class Host, look LOOK, listing LISTING, class Behaviour, auto... ARGS>
 void sensor(game_scene& scene, const placed_item& item) {
-    auto host = std::make_shared<Host>(item, LOOK == SHOWN || common::DBG_MODE,
+    auto host = std::make_shared<Host>(item, LOOK == SHOWN || DBG_MODE,
                                        std::make_unique<Behaviour>(ARGS...));
     scene.add_object(std::move(host), LISTING == UPDATED);
 }
@@ -56,53 +58,58 @@ void mechanism(game_scene& scene, const placed_item& item) {
 
 void crumbling_arch(game_scene& scene, const placed_item& item) {
     const auto decor = std::make_shared<base_interactive_decor>(item);
-    decor->set_snd1_id(common::CONST_SND_HALF_ARC_CRASHING);
+    decor->set_snd1_id(CONST_SND_HALF_ARC_CRASHING);
     scene.add_object(decor, false);
 }
 
 constexpr standard_prefix TABLE[] = {
     {"PL_", knight},
 
-    {"SRS", sensor<in_out, HIDDEN, PASSIVE, sensor_player_action, STATE_RUN_STRIKE>},
-    {"SBW", sensor<in_out, HIDDEN, PASSIVE, sensor_player_action, STATE_RUN_STRIKE,
-                   STATE_RUN_FIST_STRIKE>},
-    {"SS", sensor<in_out, HIDDEN, PASSIVE, sensor_player_action, STATE_SLIDING, STATE_NONE, true>},
-    {"SO", sensor<in_out, HIDDEN, PASSIVE, sensor_obstacle>},
-    {"SLO", sensor<in_out, SHOWN, PASSIVE, sensor_low_obstacle>},
-    {"SRP", sensor<in_out, SHOWN, PASSIVE, sensor_rope>},
-    {"SW", sensor<in_out, SHOWN, UPDATED, sensor_wall>},
-    {"SH", sensor<in_out, SHOWN, PASSIVE, sensor_handhold>},
-    {"STL", sensor<in, SHOWN, PASSIVE, sensor_turn, false>},
-    {"STR", sensor<in, SHOWN, PASSIVE, sensor_turn, true>},
-    {"SCT", sensor<in, HIDDEN, PASSIVE, sensor_turn, true, true>},
-    {"SLD", sensor<in, HIDDEN, PASSIVE, sensor_level_direction>},
-    {"SDR", sensor<in, HIDDEN, PASSIVE, sensor_direction>},
-    {"SJ", sensor<in_out, SHOWN, PASSIVE, sensor_trampoline>},
-    {"SF", sensor<in, SHOWN, PASSIVE, sensor_danger>},
-    {"SA", sensor<in_out, HIDDEN, PASSIVE, sensor_activator>},
-    {"STG", sensor<in, SHOWN, UPDATED, sensor_toggle>},
-    {"SDO", sensor<in, HIDDEN, PASSIVE, sensor_destructible_object>},
-    {"SLC", sensor<in, HIDDEN, PASSIVE, sensor_level_completed>},
-    {"SDM", sensor<in, SHOWN, UPDATED, sensor_diamond>},
+    {CONST_OBJ_SENSOR_ACTION_RUN_STRIKE_PREFIX,
+     sensor<in_out, HIDDEN, PASSIVE, sensor_player_action, STATE_RUN_STRIKE>},
+    {CONST_OBJ_SENSOR_ACTION_BREAK_WALL_PREFIX,
+     sensor<in_out, HIDDEN, PASSIVE, sensor_player_action, STATE_RUN_STRIKE,
+            STATE_RUN_FIST_STRIKE>},
+    {CONST_OBJ_SENSOR_ACTION_SLIDING_PREFIX,
+     sensor<in_out, HIDDEN, PASSIVE, sensor_player_action, STATE_SLIDING, STATE_NONE, true>},
+    {CONST_OBJ_SENSOR_OBSTACLE_PREFIX, sensor<in_out, HIDDEN, PASSIVE, sensor_obstacle>},
+    {CONST_OBJ_SENSOR_LOW_OBSTACLE_PREFIX, sensor<in_out, SHOWN, PASSIVE, sensor_low_obstacle>},
+    {CONST_OBJ_SENSOR_ROPE_PREFIX, sensor<in_out, SHOWN, PASSIVE, sensor_rope>},
+    {CONST_OBJ_SENSOR_WALL_PREFIX, sensor<in_out, SHOWN, UPDATED, sensor_wall>},
+    {CONST_OBJ_SENSOR_HANDHOLD_PREFIX, sensor<in_out, SHOWN, PASSIVE, sensor_handhold>},
+    {CONST_OBJ_SENSOR_TURN_LEFT_PREFIX, sensor<in, SHOWN, PASSIVE, sensor_turn, false>},
+    {CONST_OBJ_SENSOR_TURN_RIGHT_PREFIX, sensor<in, SHOWN, PASSIVE, sensor_turn, true>},
+    {CONST_OBJ_SENSOR_ACTION_CINEMATIC_TURN_PREFIX,
+     sensor<in, HIDDEN, PASSIVE, sensor_turn, true, true>},
+    {CONST_OBJ_SENSOR_LEVEL_DIRECTION_PREFIX, sensor<in, HIDDEN, PASSIVE, sensor_level_direction>},
+    {CONST_OBJ_SENSOR_DIRECTION_PREFIX, sensor<in, HIDDEN, PASSIVE, sensor_direction>},
+    {CONST_OBJ_SENSOR_TRAMPOLINE_PREFIX, sensor<in_out, SHOWN, PASSIVE, sensor_trampoline>},
+    {CONST_OBJ_SENSOR_DANGER_PREFIX, sensor<in, SHOWN, PASSIVE, sensor_danger>},
+    {CONST_OBJ_SENSOR_ACTIVATOR_PREFIX, sensor<in_out, HIDDEN, PASSIVE, sensor_activator>},
+    {CONST_OBJ_SENSOR_TOGGLE_PREFIX, sensor<in, SHOWN, UPDATED, sensor_toggle>},
+    {CONST_OBJ_SENSOR_DESTRUCTIBLE_OBJECT, sensor<in, HIDDEN, PASSIVE, sensor_destructible_object>},
+    {CONST_OBJ_SENSOR_LEVEL_COMPLETED_PREFIX, sensor<in, HIDDEN, PASSIVE, sensor_level_completed>},
+    {CONST_OBJ_SENSOR_DIAMOND_OBJECT, sensor<in, SHOWN, UPDATED, sensor_diamond>},
 
-    {"BS", object<phys_active_obj_bonus, UPDATED>},
-    {"IS", object<phys_active_obj_simple>},
-    {"DB", object<phys_active_obj_danger_barrel, UPDATED>},
-    {"DA", object<phys_active_obj_danger_arrow, UPDATED>},
-    {"DF", object<phys_active_obj_danger_fire, UPDATED>},
-    {"DE", object<phys_active_obj_danger_enemy, UPDATED>},
-    {"DZ", object<phys_active_obj_danger_zombie, UPDATED>},
-    {"FB", object<phys_falling_block>},
-    {"MD", mechanism},
-    {"DVA", object<directional_visibility_activator>},
+    {CONST_OBJ_BONUS_PREFIX, object<phys_active_obj_bonus, UPDATED>},
+    {CONST_OBJ_IO_SIMPLE_PREFIX, object<phys_active_obj_simple>},
+    {CONST_OBJ_DANGER_BARREL_PREFIX, object<phys_active_obj_danger_barrel, UPDATED>},
+    {CONST_OBJ_DANGER_ARROW_PREFIX, object<phys_active_obj_danger_arrow, UPDATED>},
+    {CONST_OBJ_DANGER_FIRE_PREFIX, object<phys_active_obj_danger_fire, UPDATED>},
+    {CONST_OBJ_DANGER_ENEMY_PREFIX, object<phys_active_obj_danger_enemy, UPDATED>},
+    {CONST_OBJ_DANGER_ZOMBIE_PREFIX, object<phys_active_obj_danger_zombie, UPDATED>},
+    {CONST_OBJ_FALLING_BLOCK_PREFIX, object<phys_falling_block>},
+    {CONST_OBJ_MODIFIED_DESTRUCTIBLE_OBJECT_PREFIX, mechanism},
+    {CONST_OBJ_DIR_VIS_ACTIVATOR_PREFIX, object<directional_visibility_activator>},
 
-    {"IDW", crumbling_arch},
-    {"IDL", object<interactive_decor_lighting>},
-    {"IDB", object<interactive_decor_flock>},
-    {"IDF", object<interactive_decor_fire_shatter>},
-    {"IDS", object<interactive_decor_simple>},
-    {"IDH", object<interactive_decor_hint>},
-    {"MO", object<phys_moving_object, PASSIVE, common::CONST_SND_OBSTACLE_MOVING>},
+    {CONST_OBJ_INTERACTIVE_DECOR_WALL_PREFIX, crumbling_arch},
+    {CONST_OBJ_INTERACTIVE_DECOR_LIGHTING_PREFIX, object<interactive_decor_lighting>},
+    {CONST_OBJ_INTERACTIVE_DECOR_BATS_PREFIX, object<interactive_decor_flock>},
+    {CONST_OBJ_INTERACTIVE_DECOR_FIRE_SHUTTER_PREFIX, object<interactive_decor_fire_shatter>},
+    {CONST_OBJ_INTERACTIVE_DECOR_SIMPLE_PREFIX, object<interactive_decor_simple>},
+    {CONST_OBJ_INTERACTIVE_DECOR_HINT_PREFIX, object<interactive_decor_hint>},
+    {CONST_OBJ_MOVING_OBSTACLE_PREFIX,
+     object<phys_moving_object, PASSIVE, CONST_SND_OBSTACLE_MOVING>},
 };
 
 template <class... Kinds>
@@ -138,7 +145,7 @@ bool create_object(game_scene& scene, const placed_item& item) {
 }
 
 void top_up_gems(const display::node& root) {
-    int missing = common::CONST_MAX_LEVEL_RANK;
+    int missing = CONST_MAX_LEVEL_RANK;
     std::vector<phys_active_obj_bonus*> empty;
     for (const display::node_ptr& child : root.children()) {
         auto* chest = dynamic_cast<phys_active_obj_bonus*>(child.get());

@@ -35,7 +35,7 @@ void player_state_strike_simple::update(double /*dt*/) {
     check_strike();
 }
 
-void player_state_strike_simple::event_frame(std::string_view name) {
+void player_state_strike_simple::event_anim_finish(std::string_view name) {
     if (name != common::CONST_ANM_DONE_PLAYING_EVENT) return;
     check_strike();
     m_owner.pop_state();

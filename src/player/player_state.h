@@ -79,11 +79,12 @@ public:
     void update(double dt) override;
 
 private:
-    void event_frame(std::string_view name);
+    void event_anim_finish(std::string_view name);
     void check_strike();
 
     bool m_strike_lock = false;  // Its sound has played.
-    handler<std::string_view> m_on_frame_event{this, &player_state_strike_simple::event_frame};
+    handler<std::string_view> m_on_frame_event{this,
+                                               &player_state_strike_simple::event_anim_finish};
 };
 
 }  // namespace korvath

@@ -26,7 +26,8 @@ void game_toggle_button::press(bool on) {
 }
 
 void game_toggle_button::show_frame(frame number) {
-    if (number <= game_utils::total_frames_of(*m_look)) game_utils::goto_frame_object(*m_look, number);
+    if (number <= game_utils::total_frames_of(*m_look))
+        game_utils::goto_frame_object(*m_look, number);
 }
 
 game_cursor_button::game_cursor_button(std::string_view cls)
@@ -55,7 +56,9 @@ quality_button::quality_button(display::clip_ptr look) : m_btn(std::move(look)) 
 
 void quality_button::update() {
     const quality level = display::stage::get_instance()->render_quality();
-    m_btn->goto_and_stop(level == quality::low ? 1 : level == quality::medium ? 2 : 3);
+    m_btn->goto_and_stop(level == quality::low      ? CONST_STATE_LOW
+                         : level == quality::medium ? CONST_STATE_MID
+                                                    : CONST_STATE_HI);
 }
 
 void quality_button::event_click(display::pointer_event& click) {

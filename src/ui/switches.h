@@ -75,6 +75,8 @@ public:
     void update();
 
 private:
+    enum frame { CONST_STATE_LOW = 1, CONST_STATE_MID = 2, CONST_STATE_HI = 3 };
+
     void event_click(display::pointer_event& click);
 
     display::clip_ptr m_btn;
