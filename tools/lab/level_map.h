@@ -20,7 +20,7 @@ struct trail {
 };
 
 struct map_options {
-    trail route;
+    trail route = {};
     /// Overlays the bodies (static white, kinematic violet, dynamic orange, sensing green) and
     /// writes the class and the property string at all that is not plain scenery.
     bool shapes = false;
