@@ -9,15 +9,19 @@ namespace {
 
 using display::quality;
 
-constexpr int lowest_octave = -1;
-constexpr int highest_octave = 3;
+constexpr float least_zoom = 0.5;
+constexpr float most_zoom = 8;
 /// Art up to this many units across is likely to turn, and cheap to keep at twice the scale.
 constexpr double small_side = 128;
 constexpr double longest_picture_side = 4000;
 /// How far a picture is stretched before the next larger one is made.
 constexpr double stretch_limit = 1.3;
-constexpr long picture_lifetime = 40 * 120;
+constexpr long picture_lifetime = 40 * 300;
 constexpr long recording_lifetime = 40 * 3;
+
+bool is_small(const display::drawing& art) {
+    return std::max(art.bounds().width, art.bounds().height) <= small_side;
+}
 
 /// The drawing's origin falls on a corner of a pixel, so that it can be shown pixel for pixel.
 display::picture_ptr make_picture(const display::drawing_ptr& art, double scale, quality level) {
@@ -40,7 +44,9 @@ void live_art::begin_frame(quality level, bool patient) {
 }
 
 const display::picture_ptr& live_art::picture_of(const display::drawing_ptr& art, double scale) {
-    const variant wanted{art.get(), m_quality, octave_for(*art, scale, m_quality)};
+    const double zoom = scale / m_natural_scale;
+    variant wanted = at_rest(*art, zoom, m_quality);
+    if (!m_patient && !m_pictures.contains(wanted)) wanted = in_motion(*art, zoom, m_quality);
     const display::picture_ptr& best = obtain(art, wanted);
     if (m_patient || m_pixels.ready(best)) return best;
     m_pixels.request(best);
@@ -73,9 +79,7 @@ void live_art::prepare(const display::placed_child& unbuilt, quality level, doub
 }
 
 void live_art::prepare(const display::drawing_ptr& art, quality level, double scale) {
-    if (!art->has_ink()) return;
-    const variant wanted{art.get(), level, octave_for(*art, scale * m_natural_scale, level)};
-    m_pixels.request(obtain(art, wanted));
+    if (art->has_ink()) m_pixels.request(obtain(art, at_rest(*art, scale, level)));
 }
 
 display::drawing_ptr live_art::recording_of(const display::node& filtered) {
@@ -100,21 +104,24 @@ void live_art::forget_unused() {
     });
 }
 
-int live_art::octave_for(const display::drawing& art, double scale, quality level) const {
+live_art::variant live_art::at_rest(const display::drawing& art, double zoom, quality level) {
+    if (is_small(art) || zoom < least_zoom || zoom > most_zoom) return in_motion(art, zoom, level);
+    return {&art, level, static_cast<float>(zoom)};
+}
+
+live_art::variant live_art::in_motion(const display::drawing& art, double zoom, quality level) {
     // A filter measured in pixels would shrink in a finer picture.
-    const bool doubled = level == quality::high && !art.whole().filters_in_pixels &&
-                         std::max(art.bounds().width, art.bounds().height) <= small_side;
-    const double wanted = scale * (doubled ? 2 : 1) / stretch_limit;
-    int octave = lowest_octave;
-    while (octave < highest_octave && std::ldexp(m_natural_scale, octave) < wanted) ++octave;
-    return octave;
+    const bool doubled = level == quality::high && is_small(art) && !art.whole().filters_in_pixels;
+    float step = least_zoom;
+    while (step < most_zoom && step * stretch_limit < zoom * (doubled ? 2 : 1)) step *= 2;
+    return {&art, level, step};
 }
 
 const display::picture_ptr& live_art::obtain(const display::drawing_ptr& art,
                                              const variant& wanted) {
     auto& known = m_pictures[wanted];
     if (!known.value) {
-        known.value = make_picture(art, std::ldexp(m_natural_scale, wanted.octave), wanted.level);
+        known.value = make_picture(art, m_natural_scale * wanted.zoom, wanted.level);
     }
     known.last_frame = m_frame;
     return known.value;
@@ -123,7 +130,7 @@ const display::picture_ptr& live_art::obtain(const display::drawing_ptr& art,
 /// The finest picture of the same drawing that has its pixels.
 const display::picture_ptr* live_art::stand_in_for(const variant& wanted) {
     const display::picture_ptr* finest = nullptr;
-    auto other = m_pictures.lower_bound({wanted.art, quality::low, lowest_octave});
+    auto other = m_pictures.lower_bound({wanted.art, quality::low, 0});
     for (; other != m_pictures.end() && other->first.art == wanted.art; ++other) {
         if (m_pixels.ready(other->second.value)) finest = &other->second.value;
     }

@@ -9,9 +9,9 @@
 
 namespace korvath::host {
 
-/// Chooses and keeps the pictures from which shapes, text and filtered nodes are shown. A drawing
-/// has pictures only at the natural scale and its doubles and halves, so a tween that scales it
-/// makes a few at most.
+/// Chooses and keeps the pictures from which shapes, text and filtered nodes are shown. Large art
+/// has a picture at just the scale at which it was announced. All other pictures are at the natural
+/// scale or its doubles and halves, so a tween makes a few at most.
 class live_art {
 public:
     /// `natural_scale` is the number of pixels to a unit of art that nothing has scaled.
@@ -35,7 +35,7 @@ private:
     struct variant {
         const display::drawing* art;
         display::quality level;
-        int octave;  ///< The picture's scale is the natural one times two to this power.
+        float zoom;  ///< The picture's scale over the natural one; a float sheds rounding errors.
 
         auto operator<=>(const variant&) const = default;
     };
@@ -47,7 +47,8 @@ private:
 
     void prepare(const display::placed_child& unbuilt, display::quality level, double scale);
     void prepare(const display::drawing_ptr& art, display::quality level, double scale);
-    int octave_for(const display::drawing& art, double scale, display::quality level) const;
+    static variant at_rest(const display::drawing& art, double zoom, display::quality level);
+    static variant in_motion(const display::drawing& art, double zoom, display::quality level);
     const display::picture_ptr& obtain(const display::drawing_ptr& art, const variant& wanted);
     const display::picture_ptr* stand_in_for(const variant& wanted);
 
