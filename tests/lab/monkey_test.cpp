@@ -51,7 +51,7 @@ void show_credits(game_driver& game) {
 void show_two_windows(game_driver& game) {
     auto& windows = const_cast<level_windows&>(game.level()->get_windows());
     windows.show_pause();
-    windows.show_failed();
+    windows.show_wnd_level_failed();
 }
 
 void drain_texts(game_driver&) {
