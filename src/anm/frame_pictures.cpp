@@ -48,10 +48,11 @@ void scale_new_filters(display::node& object, double factor, std::set<display::n
 }
 
 display::picture_ptr take(const display::node& source, const rect& box, double factor,
-display::quality level, std::vector<display::filter> afterwards = {}) {
+                          display::quality level, std::vector<display::filter> afterwards = {}) {
     return display::take_picture(
         source, static_cast<int>(box.width * factor), static_cast<int>(box.height * factor),
-        matrix::scaling(factor, factor) * matrix::translation(-box.x, -box.y), level, std::move(afterwards));
+        matrix::scaling(factor, factor) * matrix::translation(-box.x, -box.y), level,
+        std::move(afterwards));
 }
 
 display::picture_ptr share_or_prepare(display::picture_ptr fresh,
@@ -76,7 +77,8 @@ std::vector<frame_picture> draw_frames(display::clip& clip, double factor) {
         send_nested_clips_to(clip, frame);
         scale_new_filters(clip, factor, scaled);
         if (!fixed_bounds) box = clip.bounds();
-        frames.push_back({share_or_prepare(take(clip, box, factor, level), frames), {box.x, box.y}});
+        frames.push_back(
+            {share_or_prepare(take(clip, box, factor, level), frames), {box.x, box.y}});
     }
     // Objects read their shapes and points from the first frame.
     clip.goto_and_stop(1);

@@ -19,6 +19,6 @@ std::vector<frame_picture> draw_frames(display::clip& clip, double factor);
 /// A picture of the source within `box`, which the stage is told to get ready.
 display::picture_ptr draw_picture(const display::node& source, const rect& box, double factor,
                                   display::quality level = display::quality::high,
- std::vector<display::filter> afterwards = {});
+                                  std::vector<display::filter> afterwards = {});
 
 }  // namespace korvath

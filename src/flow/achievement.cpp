@@ -26,13 +26,15 @@ user_game_data& save() {
 }  // namespace
 
 achievement::achievement(int id, std::shared_ptr<achievement_desc_tweening> description)
-    : m_id(id), m_desc_tweener(std::move(description)), m_gfx(game_utils::create_sprite("ach_obj")) {
+    : m_id(id),
+      m_desc_tweener(std::move(description)),
+      m_gfx(game_utils::create_sprite("ach_obj")) {
     auto& fonts = *font_render::get_instance();
     const auto title = m_gfx->require_child<display::text_field>("text");
     title->set_text(std::string(CONST_ACHIEVEMENTS[id].name));
     fonts.bake_and_replace_text(*title);
-    m_progress_text =
-        fonts.build_and_replace_text(progress_font, *m_gfx->require_child<display::text_field>("val"));
+    m_progress_text = fonts.build_and_replace_text(
+        progress_font, *m_gfx->require_child<display::text_field>("val"));
     for (const auto part : {"back", "status", "progress"}) {
         game_utils::replace_child_with_rastr(*m_gfx, part, true);
     }

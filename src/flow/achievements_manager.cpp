@@ -9,7 +9,8 @@ namespace korvath {
 using common::CONST_ACH_MAX;
 
 achievements_manager::achievements_manager(display::node& screen, display::node& pop_up_home)
-    : m_desc_tweener(std::make_shared<achievement_desc_tweening>(screen.require_child("desc_back"))),
+    : m_desc_tweener(
+          std::make_shared<achievement_desc_tweening>(screen.require_child("desc_back"))),
       m_ach_tweening(std::make_shared<achievement_tweening>(pop_up_home)) {
     for (int id = 0; id < CONST_ACH_MAX; ++id) {
         m_achs_arr.push_back(std::make_shared<achievement>(id, m_desc_tweener));

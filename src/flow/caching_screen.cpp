@@ -36,7 +36,8 @@ caching_screen::caching_screen() {
 
 void caching_screen::show_progress(double percent) {
     const int whole = static_cast<int>(std::lround(percent));
-    font_render::get_instance()->update_text(font_group, m_caching_text, std::to_string(whole) + "%");
+    font_render::get_instance()->update_text(font_group, m_caching_text,
+                                             std::to_string(whole) + "%");
     m_caching_clip->goto_and_stop(whole);
 }
 

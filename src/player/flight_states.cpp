@@ -79,8 +79,9 @@ int player_state_handhold_idle::get_next_handhold_id() const {
 bool player_state_handhold_jump::activate(const state_entry& entry) {
     player_state_base::activate(entry);
     play_sfx_centered(CONST_SND_PLAYER_JUMP);
-    const int target = static_cast<player_state_handhold_idle&>(m_owner.get_state(STATE_HANDHOLD_IDLE))
-                           .get_next_handhold_id();
+    const int target =
+        static_cast<player_state_handhold_idle&>(m_owner.get_state(STATE_HANDHOLD_IDLE))
+            .get_next_handhold_id();
     if (target < 0) {
         deactivate();
         m_owner.thrust(vec2{1.1, 0.15} * CONST_PLAYER_HANDHOLD_JUMPING_OFF_FORCE);

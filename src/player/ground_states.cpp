@@ -138,7 +138,8 @@ void player_state_turning::update(double dt) {
         m_owner.change_direction(m_turn_dir, true);
         turned();
     } else {
-        m_owner.apply_global_force_at_pos({0.1 * CONST_PLAYER_MOVING_FORCE * m_turn_dir, 0}, {}, dt);
+        m_owner.apply_global_force_at_pos({0.1 * CONST_PLAYER_MOVING_FORCE * m_turn_dir, 0}, {},
+                                          dt);
     }
 }
 

@@ -107,7 +107,8 @@ void phys_player::update(double dt) {
     get_active_state()->update(dt);
     // Running pushes so hard that friction would pin him to the side of a pit for good.
     get_body().set_slippery(get_state_id() == STATE_RUN || get_state_id() == STATE_RUN_STRIKE);
-    if (m_kinematic_state) update_kinematic_data(dt, m_bezier3P.get_pos(m_path_pos), 0, true, false);
+    if (m_kinematic_state)
+        update_kinematic_data(dt, m_bezier3P.get_pos(m_path_pos), 0, true, false);
 }
 
 bool phys_player::push_state(state_id id, const state_data& data) {

@@ -42,7 +42,8 @@ void button_wrapper::destroy() {
 }
 
 void button_wrapper::show_frame(frame number) {
-    if (number <= game_utils::total_frames_of(*m_look)) game_utils::goto_frame_object(*m_look, number);
+    if (number <= game_utils::total_frames_of(*m_look))
+        game_utils::goto_frame_object(*m_look, number);
 }
 
 void button_wrapper::event_over() {

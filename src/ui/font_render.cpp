@@ -27,8 +27,10 @@ font_render::font_render(double rescale, std::size_t roots, std::size_t glyphs)
     : m_bitmaps_pool(glyphs), m_roots_pool(roots), m_rescale(rescale) {}
 
 void font_render::add_group(std::string_view id, const font_style& style) {
-    const auto field = std::make_shared<display::text_field>(display::text_format{
-        .font = std::string(style.font), .size = style.size, .fill = display::paint{{style.color}}});
+    const auto field = std::make_shared<display::text_field>(
+        display::text_format{.font = std::string(style.font),
+                             .size = style.size,
+                             .fill = display::paint{{style.color}}});
     field->set_filters(style.filters);
     game_utils::scale_filters(*field, m_rescale);
 

@@ -98,7 +98,8 @@ void iris::step_icon_growing() {
 
 void iris::step_icon_shrinking() {
     m_diaphr_timer -= FRAME_TIME;
-    if (m_diaphr_timer >= 0) return pose_icon(common::ease_out_back(m_diaphr_timer, 0, 1, icon_time));
+    if (m_diaphr_timer >= 0)
+        return pose_icon(common::ease_out_back(m_diaphr_timer, 0, 1, icon_time));
     m_background->detach();
     m_sandglass->detach();
     start_opening();

@@ -99,10 +99,11 @@ void Quorvel::build_popup(vec2 screen_size) {
 
     const auto panel = std::make_shared<display::node>();
     panel->set_position(screen_size / 2);
-    for (const auto& part : {make_plate(panel_box, grey, white),
-                             make_advice("Outgoing links are blocked on this site!", -56),
-                             make_address_box(m_url_field), m_copy_btn,
-                             make_advice("...and paste it in a new browser window!", 54), close_btn}) {
+    for (const auto& part :
+         {make_plate(panel_box, grey, white),
+          make_advice("Outgoing links are blocked on this site!", -56),
+          make_address_box(m_url_field), m_copy_btn,
+          make_advice("...and paste it in a new browser window!", 54), close_btn}) {
         panel->add_child(part);
     }
     m_faded_back = std::make_shared<display::node>();

@@ -156,7 +156,8 @@ TEST_F(animations, caching_draws_one_entry_a_frame_as_fast_as_it_can) {
     rastr_clips_pool fresh;
     fresh.extract(*game_utils::create_sprite("shelf"));
     std::vector<double> reports;
-    fresh.caching([&](double percent) { reports.push_back(percent); }, [&] { reports.push_back(-1); });
+    fresh.caching([&](double percent) { reports.push_back(percent); },
+                  [&] { reports.push_back(-1); });
     run(3);
     EXPECT_FALSE(stage->paced());
     run(2);

@@ -37,8 +37,8 @@ TEST_F(start_up, caches_with_progress_and_warms_up_level_1_before_the_comic) {
     EXPECT_TRUE(hears("snd_menu_music"));
     EXPECT_EQ(device.calls, (std::vector<std::string>{
                                 "tracker start v0.15S", "ads start", "ads fetch interstitial",
-                                "ads fetch more_apps", "usage start", "tracker game reached_level 1",
-                                "usage reached_level level=1"}));
+                                "ads fetch more_apps", "usage start",
+                                "tracker game reached_level 1", "usage reached_level level=1"}));
 }
 
 TEST_F(start_up, back_does_nothing_until_the_main_screen_is_on_its_way) {

@@ -7,7 +7,8 @@ namespace {
 
 struct bitmap_text : testing::Test, test::shell {
     bitmap_text() : shell({.pool_all_clips = false, .screen = {1600, 960}}) {
-        small.add_group("digits", {.font = "game_font", .size = 20, .chars = "0123", .pad = {2, 3, 4, 0}});
+        small.add_group("digits",
+                        {.font = "game_font", .size = 20, .chars = "0123", .pad = {2, 3, 4, 0}});
     }
 
     static std::shared_ptr<display::text_field> field(std::string text) {

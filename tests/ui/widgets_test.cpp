@@ -117,7 +117,8 @@ TEST_F(widgets, a_disabled_button_is_still_and_silent_but_its_owner_hears_the_cl
 TEST_F(widgets, a_wrapped_child_keeps_its_place_and_depth) {
     const auto window = show(game_utils::create_sprite("question"));
     int clicks = 0;
-    auto button = game_utils::create_button_ex(*window, "yes", click_handler([&](auto&) { ++clicks; }));
+    auto button =
+        game_utils::create_button_ex(*window, "yes", click_handler([&](auto&) { ++clicks; }));
     EXPECT_EQ(window->child_index(*button), 1u);
     tap(50, 100);
     game_utils::destroy_button(button);
