@@ -144,7 +144,8 @@ struct solve_command {
         command.add_option("--step", wishes.stride, "Frames between the taps that are tried")
             ->capture_default_str()
             ->check(CLI::Range(1, 20));
-        command.add_option("--seconds", wishes.seconds, "Stop searching after so long")
+        command
+            .add_option("--seconds", wishes.seconds, "Stop searching after so much processor time")
             ->capture_default_str();
         command
             .add_option("--strays", wishes.strays, "Random runs from each tap, to find dead ends")

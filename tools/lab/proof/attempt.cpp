@@ -22,6 +22,12 @@ moment worse(moment lead, const moment& other) {
 attempt::attempt(std::vector<game_copy> games)
     : m_games(std::move(games)), m_now(m_games.front().run(false, 0)) {}
 
+double attempt::seconds_worked() const {
+    double sum = 0;
+    for (const game_copy& game : m_games) sum += game.seconds_worked();
+    return sum;
+}
+
 void attempt::run(int until, int stride) {
     const bool tap = tapping();
     m_now = m_games.front().run(tap, until, stride);

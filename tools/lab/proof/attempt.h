@@ -16,6 +16,9 @@ public:
     const moment& now() const { return m_now; }
     const route& taps() const { return m_taps; }
 
+    /// The processor time spent on this attempt and all its copies.
+    double seconds_worked() const;
+
     /// Takes effect with the next `run`.
     void tap() { m_taps.push_back(m_now.frame); }
     /// As `playthrough::run`.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <ctime>
 #include <iostream>
 #include <set>
 #include <utility>
@@ -80,7 +81,8 @@ public:
 
     /// The copy is the live one afterwards, as it is mostly played first.
     int duplicate(int slot) {
-        if (m_free.empty() && m_slots_used == rewinder::SLOTS) throw fatal_error("too many copies of the game");
+        if (m_free.empty() && m_slots_used == rewinder::SLOTS)
+            throw fatal_error("too many copies of the game");
         tell(turn_to(slot));
         if (!m_saved) tell({.save = slot});
         m_saved = false;
@@ -97,8 +99,17 @@ public:
         tell({turn.save, turn.restore, true, tap, until, stride});
         m_saved = false;
         moment now;
-        if (recv(m_socket, &now, sizeof now, 0) != sizeof now) throw fatal_error("a copy of the game has crashed");
+        if (recv(m_socket, &now, sizeof now, 0) != sizeof now)
+            throw fatal_error("a copy of the game has crashed");
         return now;
+    }
+
+    double seconds_worked() const {
+        clockid_t clock{};
+        timespec time{};
+        clock_getcpuclockid(m_process, &clock);
+        clock_gettime(clock, &time);
+        return time.tv_sec + time.tv_nsec * 1e-9;
     }
 
 private:
@@ -134,6 +145,10 @@ game_copy& game_copy::operator=(game_copy other) noexcept {
 
 game_copy::~game_copy() {
     if (m_worker) m_worker->release(m_slot);
+}
+
+double game_copy::seconds_worked() const {
+    return m_worker->seconds_worked();
 }
 
 moment game_copy::run(bool tap, int until, int stride) {

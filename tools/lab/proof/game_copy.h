@@ -14,7 +14,8 @@ class playthrough;
 /// waits for it. All members throw `fatal_error` if that process has crashed.
 class game_copy {
 public:
-    /// Forks, so there must be no other thread; `begin` then brings the game to a level's first tap.
+    /// Forks, so there must be no other thread; `begin` then brings the game to a level's first
+    /// tap.
     explicit game_copy(const std::function<playthrough()>& begin);
     game_copy(const game_copy& other);
     game_copy(game_copy&& other) noexcept = default;
@@ -23,6 +24,8 @@ public:
 
     /// Taps if asked to, then plays as `playthrough::run` does.
     moment run(bool tap, int until, int stride = 0);
+    /// The processor time spent on this game and all its copies.
+    double seconds_worked() const;
 
 private:
     class worker;

@@ -19,8 +19,9 @@ namespace {
 using enum state_id;
 
 constexpr double WAYPOINT_RADIUS = 40;
-/// How far he flies between a tap and the end of the strike, and a little more.
-constexpr double STRIKE_RANGE = 280;
+/// Where a target must be for a strike to be worth trying, seen from a knight who faces right.
+constexpr rect REACH_OF_A_JUMP{-20, -140, 180, 280};
+constexpr rect REACH_OF_A_FLIGHT{-20, -220, 300, 440};
 
 template <class Behaviour>
 const Behaviour* behaviour_of(const base_object& object) {
@@ -61,7 +62,9 @@ void level_watch::sort_in(const base_object& object) {
     }
     if (const auto* offer = behaviour_of<sensor_player_action>(object))
         m_chancy |= offer->has_alternative();
-    if (dynamic_cast<const phys_active_obj_danger_base*>(thing)) m_targets.push_back(thing);
+    if (dynamic_cast<const phys_active_obj_danger_enemy*>(thing)) m_targets.push_back(thing);
+    if (dynamic_cast<const phys_active_obj_danger_base*>(thing)) m_dangers.push_back(thing);
+    if (behaviour_of<sensor_danger>(object)) m_dangers.push_back(thing);
     if (dynamic_cast<const phys_active_obj_danger_zombie*>(thing)) m_zombies.push_back(thing);
     if (behaviour_of<sensor_destructible_object>(object)) m_targets.push_back(thing);
     if (behaviour_of<sensor_diamond>(object)) m_gems.push_back(thing);
@@ -96,7 +99,7 @@ void level_watch::look_at_knight(moment& now) const {
                         now.doing == STATE_TRAMPOLINE_JUMP;
     const bool only_strikes = flying || now.doing == STATE_ROPE_MOVE;
     now.settled = !flying && state.get_action_id() != STATE_NONE;
-    now.choice = state.can_apply_action() && (!only_strikes || target_near(now.position));
+    now.choice = state.can_apply_action() && (!only_strikes || target_ahead(now));
 }
 
 void level_watch::look_at_prizes(moment& now) const {
@@ -114,10 +117,15 @@ void level_watch::look_at_prizes(moment& now) const {
                (now.prizes >> first_waypoint).count() == m_waypoints.size();
 }
 
-bool level_watch::target_near(vec2 position) const {
-    return std::ranges::any_of(m_targets, [&](const base_phys_object* target) {
-        return !target->activated() && (target->get_body_pos() - position).length() < STRIKE_RANGE;
-    });
+bool level_watch::target_ahead(const moment& now) const {
+    const rect reach = now.doing == STATE_JUMP ? REACH_OF_A_JUMP : REACH_OF_A_FLIGHT;
+    const auto in_reach = [&](const base_phys_object* target) {
+        const vec2 way = target->get_body_pos() - now.position;
+        return !target->activated() && reach.contains({way.x * now.direction, way.y});
+    };
+    // On a rope a strike is also his one way to wait.
+    return std::ranges::any_of(m_targets, in_reach) ||
+           (now.doing == STATE_ROPE_MOVE && std::ranges::any_of(m_dangers, in_reach));
 }
 
 std::vector<vec2> level_watch::missing(const moment& now) const {

@@ -32,7 +32,7 @@ private:
     void sort_in(const base_object& object);
     void look_at_knight(moment& now) const;
     void look_at_prizes(moment& now) const;
-    bool target_near(vec2 position) const;
+    bool target_ahead(const moment& now) const;
 
     const game_level& m_level;
     std::vector<vec2> m_waypoints;
@@ -42,8 +42,9 @@ private:
     things m_zombies;
     things m_levers;
     things m_triggers;
-    /// All that a strike can hit, or that it may pay to wait for.
+    /// All that a strike can hit.
     things m_targets;
+    things m_dangers;
     bool m_chancy = false;
 };
 

@@ -12,9 +12,11 @@ using enum search_result::verdict;
 /// Places closer than this are one; it is a little more than he runs in a frame.
 constexpr double CELL_WIDTH_PER_FRAME = 8;
 constexpr double CELL_HEIGHT = 12;
-/// In frames: what a tap must save to be worth it, and what a prize is worth in a failed run.
-constexpr int TAP_COST = 60;
-constexpr int PRIZE_WORTH = 100;
+/// In frames. A prize is worth more than two taps, so that the run which takes it goes on first and
+/// spares the search the one that does not. A lever or a zombie is worth more than one.
+constexpr int TAP_COST = 40;
+constexpr int PRIZE_WORTH = 170;
+constexpr int DEED_WORTH = 80;
 /// How long he may hang on a ring, or pace to and fro, waiting for something.
 constexpr int PATIENCE = 6 * FRAMES_PER_SECOND;
 constexpr int LONGEST_WITHOUT_CHOICE = 15 * FRAMES_PER_SECOND;
@@ -42,7 +44,7 @@ public:
         enqueue({std::move(start), new_lineage(), frame});
         while (!m_open.empty() && !m_best.found()) {
             if (std::ssize(m_heirs) > m_options.most_taps_tried ||
-                deadline::clock::now() > m_options.give_up) {
+                m_open.begin()->second.play.seconds_worked() > m_options.most_seconds) {
                 record(m_open.begin()->second);
                 m_best.how = cut_short;
                 break;
@@ -83,9 +85,10 @@ private:
 
     void enqueue(branch next) {
         const moment& now = next.play.now();
-        const int merit = 4 * now.prizes.count() + now.levers.count() + now.zombies.count();
+        const int merit = PRIZE_WORTH * now.prizes.count() +
+                          DEED_WORTH * (now.levers.count() + now.zombies.count());
         const int cost = now.frame + TAP_COST * next.play.taps().size() + WAIT_COST * next.idled;
-        m_open.emplace(std::pair{-merit, cost}, std::move(next));
+        m_open.emplace(cost - merit, std::move(next));
     }
 
     /// False if another run has been here. Coming back to his own tracks is waiting.
@@ -144,7 +147,7 @@ private:
     }
 
     const search_options& m_options;
-    std::multimap<std::pair<int, int>, branch> m_open;
+    std::multimap<int, branch> m_open;
     std::map<cell, std::vector<visit>> m_visits;
     /// For each lineage itself or, once it is dropped, the one that carries on for it.
     std::vector<int> m_heirs;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -8,8 +7,6 @@
 #include "lab/proof/attempt.h"
 
 namespace korvath::lab {
-
-using deadline = std::chrono::steady_clock::time_point;
 
 struct search_options {
     /// Frames between the taps that are tried. A window at least this wide cannot be missed.
@@ -20,7 +17,8 @@ struct search_options {
     std::vector<rect> barred = {};
     std::function<bool(const moment&)> goal = &moment::won;
     int most_taps_tried = std::numeric_limits<int>::max();
-    deadline give_up = deadline::max();
+    /// Against `attempt::seconds_worked`.
+    double most_seconds = std::numeric_limits<double>::infinity();
 };
 
 struct search_result {
@@ -36,8 +34,8 @@ struct search_result {
     bool found() const { return how == verdict::found; }
 };
 
-/// Tries tapping and not tapping wherever he has a choice, going on first with the runs that have
-/// most prizes, and among those with the quickest and most sparing. A run is dropped when it comes
+/// Tries tapping and not tapping wherever he has a choice, going on first with the runs that are
+/// quick, sparing of taps and rich in prizes. A run is dropped when it comes
 /// to a place where another has been with no less to show.
 search_result search(attempt start, const search_options& options);
 

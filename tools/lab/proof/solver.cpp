@@ -33,6 +33,13 @@ attempt opened_with(attempt play, const route& taps, int before) {
     return play;
 }
 
+/// What a tap at that moment leads to, at once or when he is able.
+std::string_view next_deed(const std::vector<moment>& trace, const moment& at) {
+    const auto next = std::find_if(trace.begin() + at.frame, trace.end(),
+                                   [&](const moment& later) { return later.doing != at.doing; });
+    return next == trace.end() ? "nothing" : next->doing_name;
+}
+
 double seconds(int frames) {
     return static_cast<double>(frames) / FRAMES_PER_SECOND;
 }
@@ -50,8 +57,7 @@ public:
           m_rules(rules_for(level)),
           m_options(options),
           m_out(out),
-          m_search{.stride = options.stride,
-                   .give_up = deadline::clock::now() + std::chrono::seconds(options.seconds)} {}
+          m_search{.stride = options.stride, .most_seconds = options.seconds} {}
 
     /// A variation that upsets a route is played alongside in the next search.
     solution run() {
@@ -157,7 +163,9 @@ private:
         m_out << (late ? "OUT OF TIME" : "NO ROUTE") << ". The best attempt:\n";
         playthrough play = begin();
         const std::vector<moment> trace = list_taps(play, {result.taps, {}});
-        m_out << "It ended: " << describe(result.end) << ".\n";
+        m_out << (late && result.end.hopeful() ? "It got to " + describe(result.end.position)
+                                               : "It ended: " + describe(result.end))
+              << ".\n";
         for (const vec2 prize : play.watch().missing(result.end)) {
             const auto distance = [&](const moment& at) { return (at.position - prize).length(); };
             const moment nearest = std::ranges::min(trace, {}, distance);
@@ -216,8 +224,7 @@ private:
              ++i) {
             const moment& at = trace[listed.taps[i]];
             m_out << std::right << std::setw(6) << at.frame << "   " << std::left << std::setw(11)
-                  << describe(at.position) << at.doing_name << " -> "
-                  << trace[at.frame + 1].doing_name;
+                  << describe(at.position) << at.doing_name << " -> " << next_deed(trace, at);
             if (!listed.windows.empty()) {
                 const int width = listed.windows[i].width();
                 m_out << "; " << width << (width == WIDEST_WINDOW ? "+" : "")

@@ -17,8 +17,8 @@ struct solve_options {
     std::vector<vec2> waypoints;
     /// Frames between the taps that the search tries.
     int stride = 4;
-    /// By the clock, for the search.
-    int seconds = 60;
+    /// Of processor time, after which no search goes on.
+    double seconds = 20;
     /// How often to stray from each tap in the hunt for dead ends, once the route keeps all rules.
     int strays = 1;
 };
