@@ -75,6 +75,15 @@ void game_driver::launch() {
     m_host.launch(std::make_shared<Main>());
 }
 
+void game_driver::grant_levels(int count) {
+    if (!m_host.running()) return;
+    user_game_data& save = *user_game_data::get_instance();
+    for (int index = 0; index < std::min(count, common::CONST_MAX_LEVELS); ++index) {
+        save.open_level(index + 1);
+        save.set_level_rank(index, common::CONST_MAX_LEVEL_RANK);
+    }
+}
+
 void game_driver::restart() {
     m_host.close();
     const store::table saved = progress();

@@ -66,6 +66,8 @@ public:
     event<> on_step;
     event<> on_tap;
 
+    /// Saves the first levels as completed with all their gems.
+    void grant_levels(int count);
     /// Closes the game, if it still runs, and launches it again with the progress that it saved.
     /// Not for a prepared host.
     void restart();

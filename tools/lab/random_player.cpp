@@ -52,6 +52,8 @@ void random_player::play(long frames) {
 void random_player::visit_level() {
     const int level = m_only_level.value_or(m_next_level++ % level_count + 1);
     if (!m_game.host().running()) m_run("restart");
+    // More pages of levels, and new parts of the artefact for a win to announce.
+    if (one_in(3)) m_run("grant " + std::to_string(between(1, level_count)));
     m_run("level " + std::to_string(level));
     if (!one_in(5)) follow_route(level);
     if (!one_in(3)) tap_along(between(100, 900));

@@ -70,6 +70,7 @@ constexpr std::pair<std::string_view, void (*)(call)> commands[] = {
     {"key", [](call line) { line.game.press(line.given.one_of(keys)); }},
     {"focus", [](call line) { line.game.set_focus(line.given.one_of(switches)); }},
     {"level", [](call line) { line.game.enter_level(line.given.count()); }},
+    {"grant", [](call line) { line.game.grant_levels(line.given.count()); }},
     {"restart", [](call line) { line.game.restart(); }},
     {"watch", [](call line) { line.watch.emplace(line.game); }},
     {"shot", [](call line) { line.game.host().screenshot().save_png(line.given.word()); }},

@@ -16,6 +16,7 @@ inline constexpr std::string_view script_help = R"(One command to a line; # begi
   key space|escape|p|r|back
   focus on|off
   level N                      straight into the level shown as N, up to the start of play
+  grant N                      save the first N levels as completed with all their gems
   restart                      launch the game again, with its progress
   watch                        from here on, fail on whatever the monkey calls a fault
   shot FILE.png

@@ -6,6 +6,7 @@
 #include "flow/game_menu.h"
 #include "flow/intro_comix.h"
 #include "flow/menu_screens.h"
+#include "lab/proof/route.h"
 #include "platform/base/error.h"
 #include "scn/base_phys_object.h"
 #include "ui/font_render.h"
@@ -152,7 +153,9 @@ void watchdog::check_headway(const game_status& now) {
     if (!m_stay && tapped) m_stay = stay{at};
     if (!m_stay) return;
     m_stay->taps += tapped;
-    if (++m_stay->frames >= ten_seconds && m_stay->taps >= taps_that_should_help) {
+    // In the closing scene he is meant to stand and listen, though not for ever.
+    const int patience = now.level->number == CLOSING_SCENE ? 3 * ten_seconds : ten_seconds;
+    if (++m_stay->frames >= patience && m_stay->taps >= taps_that_should_help) {
         throw fatal_error("the knight gets nowhere in level " + std::to_string(now.level->number) +
                           " at " + std::to_string(std::lround(at.x)) + ", " +
                           std::to_string(std::lround(at.y)) + " (" +
