@@ -19,11 +19,10 @@ namespace {
 
 constexpr int NO_SLOT = -1;
 
-/// Carried out in this order. Only an order that plays is answered.
+/// Carried out in this order. The answer is a moment.
 struct order {
     int save = NO_SLOT;
     int restore = NO_SLOT;
-    bool plays = false;
     bool tap = false;
     int until = 0;
     int stride = 0;
@@ -38,7 +37,6 @@ struct order {
             rewinder::save(wish.save);
         }
         if (wish.restore != NO_SLOT) rewinder::restore(wish.restore);
-        if (!wish.plays) continue;
         if (wish.tap) play.tap();
         play.run(wish.until, wish.stride);
         send(socket, &play.now(), sizeof(moment), MSG_NOSIGNAL);
@@ -79,14 +77,10 @@ public:
         waitpid(m_process, nullptr, 0);
     }
 
-    /// The copy is the live one afterwards, as it is mostly played first.
-    int duplicate(int slot) {
-        if (m_free.empty() && m_slots_used == rewinder::SLOTS)
-            throw fatal_error("too many copies of the game");
-        tell(turn_to(slot));
-        if (!m_saved) tell({.save = slot});
-        m_saved = false;
-        return m_live = m_free.empty() ? m_slots_used++ : m_free.extract(m_free.begin()).value();
+    int reserve() {
+        if (!m_free.empty()) return m_free.extract(m_free.begin()).value();
+        if (m_slots_used == rewinder::SLOTS) throw fatal_error("too many copies of the game");
+        return m_slots_used++;
     }
 
     void release(int slot) {
@@ -94,10 +88,12 @@ public:
         if (m_live == slot) m_live = NO_SLOT;
     }
 
-    moment run(int slot, bool tap, int until, int stride) {
-        const order turn = turn_to(slot);
-        tell({turn.save, turn.restore, true, tap, until, stride});
-        m_saved = false;
+    /// Plays on from what the slot `from` stands for, and lets `to` stand for the result.
+    moment run(int from, int to, order wish) {
+        if (m_live != to || from != to) wish.save = m_live;
+        if (m_live != from) wish.restore = from;
+        m_live = to;
+        send(m_socket, &wish, sizeof wish, MSG_NOSIGNAL);
         moment now;
         if (recv(m_socket, &now, sizeof now, 0) != sizeof now)
             throw fatal_error("a copy of the game has crashed");
@@ -113,46 +109,36 @@ public:
     }
 
 private:
-    order turn_to(int slot) {
-        if (m_live == slot) return {};
-        const order turn{m_saved ? NO_SLOT : m_live, slot};
-        m_live = slot;
-        m_saved = true;
-        return turn;
-    }
-
-    void tell(const order& wish) const { send(m_socket, &wish, sizeof wish, MSG_NOSIGNAL); }
-
     pid_t m_process = 0;
     int m_socket = -1;
     int m_live = 0;
-    bool m_saved = false;  // The live copy is as its slot has it.
-    int m_slots_used = 1;
+    int m_slots_used = 0;
     std::set<int> m_free;
 };
 
+class game_copy::slot {
+public:
+    explicit slot(std::shared_ptr<worker> owner)
+        : home(std::move(owner)), number(home->reserve()) {}
+    slot(const slot&) = delete;
+    slot& operator=(const slot&) = delete;
+    ~slot() { home->release(number); }
+
+    const std::shared_ptr<worker> home;
+    const int number;
+};
+
 game_copy::game_copy(const std::function<playthrough()>& begin)
-    : m_worker(std::make_shared<worker>(begin)), m_slot(0) {}
+    : m_slot(std::make_shared<slot>(std::make_shared<worker>(begin))) {}
 
-game_copy::game_copy(const game_copy& other)
-    : m_worker(other.m_worker), m_slot(m_worker->duplicate(other.m_slot)) {}
-
-game_copy& game_copy::operator=(game_copy other) noexcept {
-    std::swap(m_worker, other.m_worker);
-    std::swap(m_slot, other.m_slot);
-    return *this;
-}
-
-game_copy::~game_copy() {
-    if (m_worker) m_worker->release(m_slot);
+moment game_copy::run(bool tap, int until, int stride) {
+    const int from = m_slot->number;
+    if (m_slot.use_count() > 1) m_slot = std::make_shared<slot>(m_slot->home);
+    return m_slot->home->run(from, m_slot->number, {.tap = tap, .until = until, .stride = stride});
 }
 
 double game_copy::seconds_worked() const {
-    return m_worker->seconds_worked();
-}
-
-moment game_copy::run(bool tap, int until, int stride) {
-    return m_worker->run(m_slot, tap, until, stride);
+    return m_slot->home->seconds_worked();
 }
 
 }  // namespace korvath::lab

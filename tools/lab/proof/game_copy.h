@@ -17,10 +17,6 @@ public:
     /// Forks, so there must be no other thread; `begin` then brings the game to a level's first
     /// tap.
     explicit game_copy(const std::function<playthrough()>& begin);
-    game_copy(const game_copy& other);
-    game_copy(game_copy&& other) noexcept = default;
-    game_copy& operator=(game_copy other) noexcept;
-    ~game_copy();
 
     /// Taps if asked to, then plays as `playthrough::run` does.
     moment run(bool tap, int until, int stride = 0);
@@ -29,9 +25,10 @@ public:
 
 private:
     class worker;
+    class slot;
 
-    std::shared_ptr<worker> m_worker;
-    int m_slot;
+    /// Copies share it until they are played.
+    std::shared_ptr<slot> m_slot;
 };
 
 }  // namespace korvath::lab

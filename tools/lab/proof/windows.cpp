@@ -9,11 +9,11 @@ namespace {
 
 /// A tap with this much room on both sides is left where it is.
 constexpr int COMFORTABLE_WINDOW = 13;
-constexpr int FRAMES_BETWEEN_LOOKS = 4;
+constexpr int FRAMES_BETWEEN_LOOKS = 10;
 /// How long a run that is only nearly the known one must last before it is trusted.
 constexpr int PROBATION = 3 * FRAMES_PER_SECOND;
-/// A prize that he still lacks this long after the known run took it is missed.
-constexpr int PRIZE_DELAY = WIDEST_WINDOW + 4;
+/// A prize that he still lacks this many looks after the known run took it is missed.
+constexpr int LOOKS_FOR_A_PRIZE = 3;
 /// In pixels; the looser is what he runs in a frame.
 constexpr double SAME_PLACE = 1;
 constexpr double NEARLY_SAME_PLACE = 8;
@@ -31,24 +31,25 @@ route shifted(route taps, std::size_t first, std::size_t end, int frames) {
     return taps;
 }
 
-/// The known run from some moment on, played only as far as it is asked for.
+/// Looks at the known run from some moment on, which is played only as far as they are asked for.
 class known_run {
 public:
     known_run(attempt from, const route& taps)
-        : m_play(std::move(from)), m_taps(taps), m_moments{m_play.now()} {}
+        : m_play(std::move(from)), m_taps(taps), m_looks{m_play.now()} {}
 
-    const moment& at(int frame) {
-        while (m_play.now().frame < frame && m_play.now().hopeful()) {
-            m_play.follow(m_taps, m_play.now().frame + 1);
-            m_moments.push_back(m_play.now());
+    /// The look with that number; before the first the first, and after the run's end the last.
+    const moment& look(int number) {
+        while (std::ssize(m_looks) <= number && m_play.now().hopeful()) {
+            m_play.follow(m_taps, m_play.now().frame + FRAMES_BETWEEN_LOOKS);
+            m_looks.push_back(m_play.now());
         }
-        return m_moments[std::clamp<int>(frame - m_moments[0].frame, 0, m_moments.size() - 1)];
+        return m_looks[std::clamp<int>(number, 0, m_looks.size() - 1)];
     }
 
 private:
     attempt m_play;
     route m_taps;
-    std::vector<moment> m_moments;
+    std::vector<moment> m_looks;
 };
 
 /// Tries one tap of a route on other frames.
@@ -97,21 +98,21 @@ private:
     /// Stops as soon as the run has rejoined the known one, `lag` frames behind it.
     bool wins(const route& taps, int shift, int lag) {
         attempt play = shift < 0 ? m_before : m_on_time;
-        const int tapped = m_taps[m_index] + std::max(shift, 0);
-        play.follow(taps, tapped);
-        while (play.now().hopeful() && play.now().frame < taps.back() + LONGEST_RUN_OUT) {
-            play.follow(taps, play.now().frame + FRAMES_BETWEEN_LOOKS);
+        const int first = std::max(shift - lag, 0) / FRAMES_BETWEEN_LOOKS + 1;
+        for (int look = first; play.now().frame < taps.back() + LONGEST_RUN_OUT; ++look) {
+            play.follow(taps, m_taps[m_index] + lag + look * FRAMES_BETWEEN_LOOKS);
             const moment& now = play.now();
-            if (!includes(now.prizes, m_known.at(now.frame - lag - PRIZE_DELAY).prizes))
-                return false;
-            if (now.hopeful() && rejoined(now, lag, now.frame - tapped)) return keep(shift, taps);
+            if (!now.hopeful() ||
+                !includes(now.prizes, m_known.look(look - LOOKS_FOR_A_PRIZE).prizes))
+                break;
+            if (rejoined(now, look, lag)) return keep(shift, taps);
         }
         return play.now().won() && keep(shift, taps);
     }
 
-    bool rejoined(const moment& now, int lag, int since_tap) {
-        const moment& known = m_known.at(now.frame - lag);
-        if (since_tap >= PROBATION) return alike(now, known, NEARLY_SAME_PLACE);
+    bool rejoined(const moment& now, int look, int lag) {
+        const moment& known = m_known.look(look);
+        if (look * FRAMES_BETWEEN_LOOKS >= PROBATION) return alike(now, known, NEARLY_SAME_PLACE);
         return lag == 0 && now.switch_times == known.switch_times && alike(now, known, SAME_PLACE);
     }
 
