@@ -34,6 +34,8 @@ public:
     /// Answers from the art, which stands at this node's origin.
     display::node_ptr child_by_name(std::string_view name) const override;
 
+    int opened_parts() const { return m_num_opened_parts; }
+
 private:
     void uncover(int parts);
     void event_roll_over();

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/user_game_data.h"
+#include "flow/achievement_table.h"
+#include "flow/artefact_manager.h"
+#include "flow/game_level.h"
+#include "lab/proof/verdict.h"
+#include "support/game.h"
+
+namespace korvath::lab {
+namespace {
+
+/// Until it is set, a level without a recorded route is passed over.
+constexpr bool CAMPAIGN_IS_COMPLETE = false;
+
+/// A sanitizer's allocator cannot be rewound, and one play of each route shows it all there is.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool THOROUGH = false;
+#else
+constexpr bool THOROUGH = true;
+#endif
+
+std::optional<route> recorded(int level) {
+    const std::optional<route> taps = read_route(route_file(level));
+    EXPECT_TRUE(taps || !CAMPAIGN_IS_COMPLETE) << "level " << level << " has no route";
+    return taps;
+}
+
+class level_route : public testing::TestWithParam<int> {};
+
+TEST_P(level_route, wins_whatever_chance_and_the_wait_and_keeps_the_rules) {
+    const int level = GetParam();
+    const std::optional<route> taps = recorded(level);
+    if (!taps || !THOROUGH) GTEST_SKIP();
+
+    game_driver game;
+    for (const variation& how : variations()) {
+        const moment end = begin_level(game, level, how, *taps).follow(*taps);
+        EXPECT_TRUE(end.won()) << how.name << ": " << describe(end);
+    }
+    const route_report report = judge_route(game, level, *taps, variations().front(), true);
+    EXPECT_EQ(shortfalls(report), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(campaign, level_route, testing::Range(1, CLOSING_SCENE + 1),
+                         testing::PrintToStringParamName());
+
+void expect_all_rewards() {
+    const user_game_data& saved = *user_game_data::get_instance();
+    int gems = 0;
+    for (int index = 0; index < common::CONST_MAX_LEVELS; ++index)
+        gems += saved.get_level_rank(index);
+    EXPECT_EQ(gems, 150);
+    EXPECT_EQ(artefact_manager::get_instance()->opened_parts(), 10);
+    for (int id = 0; id < common::CONST_ACH_MAX; ++id) {
+        const auto& entry = common::CONST_ACHIEVEMENTS[id];
+        EXPECT_EQ(saved.is_unlocked_achievement(id),
+                  entry.flag != common::CONST_ACH_FLAG_FAILED_LEVELS)
+            << entry.name;
+    }
+}
+
+TEST(campaign, plays_in_order_from_a_new_save_to_the_closing_scene) {
+    test::game game;
+    game.driver.enter_level(1);
+    int frames = 0;
+    for (int level = 1; level <= CLOSING_SCENE; ++level) {
+        const std::optional<route> taps = recorded(level);
+        if (!taps) GTEST_SKIP() << "played up to level " << level;
+        ASSERT_EQ(game.level().get_level_index() + 1, level);
+        const moment end = playthrough(game.driver, level).follow(*taps);
+        ASSERT_TRUE(end.won()) << "level " << level << ": " << describe(end);
+        if (level == CLOSING_SCENE) break;
+
+        frames += end.frame;
+        if (!recorded(level + 1)) continue;
+        game.driver.step(FRAMES_PER_SECOND);
+        game.tap("next");
+        game.driver.settle();
+    }
+    EXPECT_GE(frames, 18 * 60 * FRAMES_PER_SECOND);
+    expect_all_rewards();
+}
+
+}  // namespace
+}  // namespace korvath::lab
