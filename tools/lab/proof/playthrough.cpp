@@ -66,12 +66,7 @@ const moment& playthrough::follow(const route& taps,
 void playthrough::step() {
     step_in_level(m_game);
     m_now = m_watch.look(m_now, m_now.frame + 1);
-    const game_level& level = *m_game.level();
-    // The closing scene has no exit: it is over when he stands again and the last message shows.
-    if (level.get_level_index() + 1 == CLOSING_SCENE && m_now.doing == state_id::STATE_IDLE &&
-        level.get_state() == game_level::STATE_SHOW_HELP) {
-        m_now.result = outcome::completed;
-    } else if (m_now.result == outcome::completed) {
+    if (m_now.result == outcome::completed) {
         await_result();
     } else {
         close_hints();
