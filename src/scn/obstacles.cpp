@@ -86,6 +86,8 @@ void phys_falling_block::event_falling() {
     m_on_frame.stop();
     set_visible(false);
     reset_vel_force();
+    // It stops above the line where a fall ends the level, and would catch the knight there.
+    remove_from_space();
 }
 
 }  // namespace korvath

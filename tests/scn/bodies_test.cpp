@@ -191,6 +191,7 @@ TEST(falling_block, drops_on_any_message_waits_in_a_pause_and_vanishes_below_the
         EXPECT_TRUE(block.visible());
         set.run();
         EXPECT_FALSE(block.visible());
+        EXPECT_FALSE(block.added_to_space());
         EXPECT_EQ(block.get_vy(), 0);
         set.replay();
     }
