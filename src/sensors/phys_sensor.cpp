@@ -54,6 +54,12 @@ void phys_sensor::freeze(bool /*reset_motion*/, bool stop_anim) {
     if (m_sensor) m_sensor->freeze(stop_anim);
 }
 
+void phys_sensor::set_action(int action, int value) {
+    base_phys_object::set_action(action, value);
+    // A zone that rides along with a machine must come out of every stop with it.
+    answer_at_once(action);
+}
+
 bool phys_sensor::hit(double /*damage*/) {
     return m_sensor && m_sensor->hit();
 }

@@ -19,6 +19,7 @@ public:
     void destroy() override;
     void reset() override;
     void freeze(bool reset_motion = true, bool stop_anim = true) override;
+    void set_action(int action, int value = scene_consts::NO_VALUE) override;
     bool hit(double damage = 0) override;
 
     /// Null once it is destroyed.
