@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lab/bench.h"
 #include "lab/driver.h"
 #include "lab/monkey.h"
 #include "lab/proof/verdict.h"
@@ -11,8 +12,8 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-double rounded(double value) {
-    return std::round(value * 100) / 100;
+double rounded(double value, double parts = 100) {
+    return std::round(value * parts) / parts;
 }
 
 }  // namespace
@@ -52,6 +53,18 @@ std::string json_line(const monkey_report& report) {
     return json{{"frames", report.frames},
                 {"levels_visited", report.levels_visited.size()},
                 {"faults", report.faults.size()}}
+        .dump();
+}
+
+std::string json_line(const bench_report& report) {
+    return json{{"logic_ms", rounded(report.logic_ms, 1000)},
+                {"draw_over_floor", rounded(report.draw_over_floor)},
+                {"p99_over_median", rounded(report.p99_over_median)},
+                {"draw_calls", report.draw_calls},
+                {"allocations", report.allocations ? json(*report.allocations) : json()},
+                {"startup_s", rounded(report.startup_s)},
+                {"level_build_ms", rounded(report.level_build_ms)},
+                {"peak_rss_mib", rounded(report.peak_rss_mib)}}
         .dump();
 }
 

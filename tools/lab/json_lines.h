@@ -6,6 +6,7 @@
 /// compile.
 namespace korvath::lab {
 
+struct bench_report;
 struct game_status;
 struct monkey_report;
 struct route_report;
@@ -13,5 +14,6 @@ struct route_report;
 std::string json_line(const game_status& status);
 std::string json_line(const route_report& report);
 std::string json_line(const monkey_report& report);
+std::string json_line(const bench_report& report);
 
 }  // namespace korvath::lab

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "flow/level_table.h"
+#include "lab/counting_new.h"
 #include "lab/driver.h"
 #include "lab/json_lines.h"
 #include "lab/level_map.h"
@@ -130,6 +131,12 @@ struct drive_command {
 
 const CLI::Range any_level(1, CLOSING_SCENE);
 
+std::vector<int> all_levels() {
+    std::vector<int> levels;
+    for (int level = 1; level <= CLOSING_SCENE; ++level) levels.push_back(level);
+    return levels;
+}
+
 struct solve_command {
     int level = 0;
     solve_options wishes;
@@ -172,9 +179,7 @@ struct routes_command {
     }
 
     void run(const game_options& options) {
-        if (levels.empty()) {
-            for (int level = 1; level <= CLOSING_SCENE; ++level) levels.push_back(level);
-        }
+        if (levels.empty()) levels = all_levels();
         show ? show_routes(options, levels) : report_routes(options, levels, windows);
     }
 };
@@ -232,6 +237,20 @@ struct monkey_command {
     }
 };
 
+struct bench_command {
+    std::vector<int> levels;
+
+    void declare(CLI::App& command) {
+        command.add_option("LEVEL", levels, "By the number shown; all by default")
+            ->check(any_level);
+    }
+
+    void run(const game_options& options) {
+        if (levels.empty()) levels = all_levels();
+        std::cout << json_line(run_bench(options, levels, count_allocations, std::cerr)) << '\n';
+    }
+};
+
 }  // namespace
 }  // namespace korvath::lab
 
@@ -249,6 +268,8 @@ int main(int argc, char** argv) {
         add_command<film_command>(lab, "film", "Draw moments of the running game along a route");
         add_command<monkey_command>(lab, "monkey",
                                     "Play at random, and print a script for each fault");
+        add_command<bench_command>(lab, "bench",
+                                   "Measure time and memory over the recorded routes");
         lab.parse(argc, argv);
         return EXIT_SUCCESS;
     } catch (const CLI::ParseError& error) {

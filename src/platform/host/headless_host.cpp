@@ -25,6 +25,10 @@ int headless_host::paint() {
     return draw_calls;
 }
 
+void headless_host::await_pictures() {
+    offscreen_painter().await_pictures();
+}
+
 display::image headless_host::screenshot() {
     offscreen_painter().paint(painter::timing::patient);
     return m_painter->read_pixels();

@@ -22,6 +22,8 @@ public:
     /// Paints the stage offscreen as a window would, waits for the driver, and gives the number of
     /// draw calls. From the first call on, pictures that the stage announces are made ahead.
     int paint();
+    /// Returns when all the pictures announced so far are made.
+    void await_pictures();
     /// The stage as the real painter shows it once all its pictures are ready.
     display::image screenshot();
 

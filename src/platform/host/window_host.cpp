@@ -14,8 +14,6 @@ using namespace std::chrono_literals;
 
 /// After a longer stall the game goes on from where it was instead of hurrying to catch up.
 constexpr auto longest_catch_up = 50ms;
-/// Frames that do not wait for the clock are shown no more often than this.
-constexpr auto unpaced_show_interval = 50ms;
 /// At a low frame rate, input and the return of the focus are still noticed this soon.
 constexpr auto longest_sleep = 25ms;
 

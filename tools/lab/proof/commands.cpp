@@ -10,12 +10,6 @@
 namespace korvath::lab {
 namespace {
 
-route recorded_route(int level) {
-    const std::optional<route> taps = read_route(route_file(level));
-    if (!taps) throw fatal_error("no route is recorded for level " + std::to_string(level));
-    return *taps;
-}
-
 std::vector<std::string> report_route(game_driver& game, int level, const variation& how,
                                       bool with_windows) {
     const std::optional<route> taps = read_route(route_file(level));

@@ -55,6 +55,12 @@ std::optional<route> read_route(const std::filesystem::path& file) {
     return taps;
 }
 
+route recorded_route(int level) {
+    const std::optional<route> taps = read_route(route_file(level));
+    if (!taps) throw fatal_error("no route is recorded for level " + std::to_string(level));
+    return *taps;
+}
+
 void write_route(const std::filesystem::path& file, const route& taps) {
     std::filesystem::create_directories(std::filesystem::absolute(file).parent_path());
     std::ofstream text(file);

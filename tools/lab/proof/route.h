@@ -24,6 +24,8 @@ std::filesystem::path attempt_file(int level);
 void require_route(const route& taps, const std::string& source);
 /// Nothing if there is no such file. Throws `fatal_error` if it holds anything but a route.
 std::optional<route> read_route(const std::filesystem::path& file);
+/// Throws `fatal_error` if the level has none.
+route recorded_route(int level);
 void write_route(const std::filesystem::path& file, const route& taps);
 
 /// What the campaign asks of a level's route.

@@ -22,6 +22,7 @@ public:
 
     /// Gives the number of draw calls.
     int paint(timing when = timing::prompt);
+    void await_pictures() { m_pixels.await_all(); }
     /// What the last `paint` left in the frame buffer.
     display::image read_pixels() const;
 

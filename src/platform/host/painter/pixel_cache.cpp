@@ -90,6 +90,7 @@ struct pixel_cache::job {
     }
 
     std::weak_ptr<const display::picture> picture;
+    bool requested = false;
     std::atomic<bool> taken = false;
     std::packaged_task<packed_pixels(const display::picture&)> task{
         [](const display::picture& source) { return packed_pixels(source.rasterize()); }};
@@ -116,6 +117,7 @@ pixel_cache::~pixel_cache() {
 void pixel_cache::request(const display::picture_ptr& picture) {
     const auto& wanted = job_for(picture);
     if (wanted->taken) return;
+    wanted->requested = true;
     const std::lock_guard lock(m_mutex);
     m_queue.push_back(wanted);
     m_wake.notify_one();
@@ -129,6 +131,13 @@ const packed_pixels& pixel_cache::get(const display::picture_ptr& picture) {
     job& wanted = *job_for(picture);
     wanted.run();
     return wanted.result.get();
+}
+
+void pixel_cache::await_all() {
+    for (const auto& [address, each] : m_jobs) {
+        const display::picture_ptr alive = each->picture.lock();
+        if (alive && each->requested) each->result.wait();
+    }
 }
 
 void pixel_cache::forget_dead_pictures() {

@@ -45,6 +45,8 @@ public:
     bool ready(const display::picture_ptr& picture);
     /// Waits for the pixels, or makes them here if no worker has begun.
     const packed_pixels& get(const display::picture_ptr& picture);
+    /// Waits until the workers have made all that was requested.
+    void await_all();
     void forget_dead_pictures();
 
 private:
