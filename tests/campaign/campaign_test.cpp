@@ -12,9 +12,6 @@
 namespace korvath::lab {
 namespace {
 
-/// Until it is set, a level without a recorded route is passed over.
-constexpr bool CAMPAIGN_IS_COMPLETE = false;
-
 /// A sanitizer's allocator cannot be rewound, and one play of each route shows it all there is.
 #ifdef __SANITIZE_ADDRESS__
 constexpr bool THOROUGH = false;
@@ -22,25 +19,23 @@ constexpr bool THOROUGH = false;
 constexpr bool THOROUGH = true;
 #endif
 
-std::optional<route> recorded(int level) {
-    const std::optional<route> taps = read_route(route_file(level));
-    EXPECT_TRUE(taps || !CAMPAIGN_IS_COMPLETE) << "level " << level << " has no route";
-    return taps;
+route recorded(int level) {
+    return read_route(route_file(level)).value();
 }
 
 class level_route : public testing::TestWithParam<int> {};
 
 TEST_P(level_route, wins_whatever_chance_and_the_wait_and_keeps_the_rules) {
     const int level = GetParam();
-    const std::optional<route> taps = recorded(level);
-    if (!taps || !THOROUGH) GTEST_SKIP();
+    const route taps = recorded(level);
+    if (!THOROUGH) GTEST_SKIP();
 
     game_driver game;
     for (const variation& how : variations()) {
-        const moment end = begin_level(game, level, how, *taps).follow(*taps);
+        const moment end = begin_level(game, level, how, taps).follow(taps);
         EXPECT_TRUE(end.won()) << how.name << ": " << describe(end);
     }
-    const route_report report = judge_route(game, level, *taps, variations().front(), true);
+    const route_report report = judge_route(game, level, taps, variations().front(), true);
     EXPECT_EQ(shortfalls(report), std::vector<std::string>{});
 }
 
@@ -67,15 +62,13 @@ TEST(campaign, plays_in_order_from_a_new_save_to_the_closing_scene) {
     game.driver.enter_level(1);
     int frames = 0;
     for (int level = 1; level <= CLOSING_SCENE; ++level) {
-        const std::optional<route> taps = recorded(level);
-        if (!taps) GTEST_SKIP() << "played up to level " << level;
+        const route taps = recorded(level);
         ASSERT_EQ(game.level().get_level_index() + 1, level);
-        const moment end = playthrough(game.driver, level).follow(*taps);
+        const moment end = playthrough(game.driver, level).follow(taps);
         ASSERT_TRUE(end.won()) << "level " << level << ": " << describe(end);
         if (level == CLOSING_SCENE) break;
 
         frames += end.frame;
-        if (!recorded(level + 1)) continue;
         game.driver.step(FRAMES_PER_SECOND);
         game.tap("next");
         game.driver.settle();

@@ -44,7 +44,8 @@ struct ledger {
 ledger* book = nullptr;
 
 std::byte* page_of(void* address) {
-    return static_cast<std::byte*>(address) - reinterpret_cast<std::uintptr_t>(address) % book->page_size;
+    return static_cast<std::byte*>(address) -
+           reinterpret_cast<std::uintptr_t>(address) % book->page_size;
 }
 
 bool holds(bytes area, const std::byte* address) {
@@ -89,12 +90,14 @@ std::vector<bytes> writable_areas() {
 void open_ledger(const std::vector<bytes>& areas, std::byte* outer_frames) {
     void* memory = mmap(nullptr, sizeof(ledger), PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (memory == MAP_FAILED || areas.size() >= MOST_AREAS) throw fatal_error("cannot make room to rewind the game");
+    if (memory == MAP_FAILED || areas.size() >= MOST_AREAS)
+        throw fatal_error("cannot make room to rewind the game");
     book = static_cast<ledger*>(memory);
     book->page_size = sysconf(_SC_PAGESIZE);
 
     // The kernel writes to this page whenever it switches threads.
-    std::byte* kernels = page_of(static_cast<std::byte*>(__builtin_thread_pointer()) + __rseq_offset);
+    std::byte* kernels =
+        page_of(static_cast<std::byte*>(__builtin_thread_pointer()) + __rseq_offset);
     auto guarded = book->guarded.begin();
     for (const bytes area : areas) {
         if (holds(area, outer_frames)) {
@@ -134,7 +137,8 @@ void restore(int slot) {
     const std::byte* saved = book->slots[slot].data();
     std::memcpy(book->stack.data(), saved, book->stack.size());
     for (std::size_t i = 0; i < book->written_count; ++i) {
-        const std::byte* from = i < book->pages_in_slot[slot] ? saved + book->stack.size() : book->originals.data();
+        const std::byte* from =
+            i < book->pages_in_slot[slot] ? saved + book->stack.size() : book->originals.data();
         std::memcpy(book->written[i], from + i * book->page_size, book->page_size);
     }
 }
