@@ -186,6 +186,12 @@ void game_level::scroll_to(vec2 position) {
     get_foreground_root().set_position(position);
 }
 
+/// The far distance stays put: it is no larger than the screen, and would bare an edge.
+void game_level::jolt(vec2 offset) {
+    game_scene::jolt(offset);
+    m_background_obj->set_position(vec2{} - offset);
+}
+
 void game_level::callbacks_processing() {
     m_flying_diamonds_cache->update(FRAME_TIME);
 }

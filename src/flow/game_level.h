@@ -77,6 +77,7 @@ private:
     bool create_object(const placed_item& item) override;
     void prepare_scene(display::node& root) override;
     void callbacks_processing() override;
+    void jolt(vec2 offset) override;
     void clear_overlays();
     void event_update();
     void scroll_to(vec2 position);

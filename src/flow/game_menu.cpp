@@ -88,13 +88,19 @@ void game_menu::caching_complete() {
     m_ach_mngr = std::make_unique<achievements_manager>(
         *m_screens->screen(menu_screens::STATE_MENU_ACHIEVEMENTS), *Main::get_instance());
     warm_up_level();
-    m_sound_manager->play_music(common::CONST_SND_MENU_MUSIC);
+    start_music();
     m_intro_comix =
         std::make_shared<intro_comix>(std::vector{game_utils::create_clip("intro_page01"),
                                                   game_utils::create_clip("intro_page02"),
                                                   game_utils::create_clip("intro_page03")},
                                       common::CONST_SND_BTN_CLICK);
     event_intro();
+}
+
+/// The focus may have gone while there was no music yet to pause.
+void game_menu::start_music() {
+    m_sound_manager->play_music(common::CONST_SND_MENU_MUSIC);
+    if (!m_focused) m_sound_manager->pause_sound(true, common::CONST_SND_MENU_MUSIC);
 }
 
 /// What is slow the first time happens here, rather than when the player picks a level.
@@ -182,7 +188,7 @@ void game_menu::unload_level() {
     m_level->finalize();
     m_level->detach();
     m_screens->show_after_level();
-    m_sound_manager->play_music(common::CONST_SND_MENU_MUSIC);
+    start_music();
     common::diaphragm_open([this] { m_screens->show_title(); });
 }
 
@@ -206,6 +212,7 @@ void game_menu::event_back() {
 }
 
 void game_menu::event_focus_lost() {
+    m_focused = false;
     m_sound_manager->pause_all(true);
     if (!parent()) return;  // The level sees to the rest.
     the_stage().set_frame_rate(common::CONST_UNFOCUSED_FRAME_RATE);
@@ -213,6 +220,7 @@ void game_menu::event_focus_lost() {
 }
 
 void game_menu::event_focus_gained() {
+    m_focused = true;
     m_sound_manager->pause_all(false);
     m_sound_manager->pause_looped_effects(true);  // They wait for the pause window to close.
     if (!parent()) return;

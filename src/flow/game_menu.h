@@ -63,6 +63,7 @@ public:
 
 private:
     void caching_complete();
+    void start_music();
     void warm_up_level();
     void start_intro();
     void end_intro();
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<sound_manager> m_sound_manager;
     std::unique_ptr<font_render> m_font_render;
     std::unique_ptr<Quorvel> m_link_opener;
+    bool m_focused = true;
 
     std::shared_ptr<caching_screen> m_caching_screen;  // Only until the comic first shows.
     std::unique_ptr<common_buttons> m_common_buttons;

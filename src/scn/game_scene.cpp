@@ -141,7 +141,7 @@ void game_scene::freeze_scene(bool flag) {
 void game_scene::screen_shake(bool on, double time, double amplitude) {
     if (!on) {
         m_on_shake.stop();
-        set_position({});
+        jolt({});
     } else if (!m_on_shake.listening()) {
         m_shake_time = time;
         m_shake_amplitude = amplitude;
@@ -151,7 +151,7 @@ void game_scene::screen_shake(bool on, double time, double amplitude) {
 
 void game_scene::event_shake() {
     m_shake_time -= fixed_step();
-    set_position(vec2{2 * random::uniform() - 1, 2 * random::uniform() - 1} * m_shake_amplitude);
+    jolt(vec2{2 * random::uniform() - 1, 2 * random::uniform() - 1} * m_shake_amplitude);
     if (m_shake_time < 0) screen_shake(false);
 }
 

@@ -118,6 +118,8 @@ protected:
     virtual void action_level_failed() {}
     /// Ends every `simulate_world`, frozen or not.
     virtual void callbacks_processing() {}
+    /// Moves the whole picture during a shake, and back after it.
+    virtual void jolt(vec2 offset) { set_position(offset); }
     virtual void pre_show_help(help_object& /*help*/) {}
     virtual void post_show_help(help_object& /*help*/) {}
 

@@ -41,6 +41,15 @@ TEST_F(start_up, caches_with_progress_and_warms_up_level_1_before_the_comic) {
                                 "tracker game reached_level 1", "usage reached_level level=1"}));
 }
 
+TEST_F(start_up, the_music_waits_for_a_focus_that_was_lost_during_caching) {
+    run(10);
+    host.set_focus(false);
+    driver.settle();
+    EXPECT_FALSE(hears("snd_menu_music"));
+    host.set_focus(true);
+    EXPECT_TRUE(hears("snd_menu_music"));
+}
+
 TEST_F(start_up, back_does_nothing_until_the_main_screen_is_on_its_way) {
     const auto back_in_vain = [&] {
         press(key::back);
