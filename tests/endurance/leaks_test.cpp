@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "anm/rastr_clips_pool.h"
+#include "app/user_game_data.h"
+#include "flow/achievement_table.h"
 #include "flow/game_level.h"
 #include "flow/game_menu.h"
 #include "flow/level_table.h"
@@ -76,6 +78,10 @@ void visit(game_driver& game, int level) {
 
 TEST(leaks, ten_rounds_of_every_level_hold_no_more_than_the_first) {
     game_driver game;
+    // An achievement earned in a later round would rightly add to the save data.
+    for (int id = 0; id < common::CONST_ACH_MAX; ++id) {
+        user_game_data::get_instance()->unlock_achievement(id);
+    }
     const auto round = [&] {
         for (int level = 1; level <= std::ssize(common::CONST_ARR_LEVELS); ++level) {
             visit(game, level);
