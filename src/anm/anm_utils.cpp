@@ -54,6 +54,10 @@ int total_frames_of(const display::node& object) {
     return rastr ? rastr->total_frames() : 1;
 }
 
+void goto_frame_if_present(display::node& object, int frame) {
+    if (frame <= total_frames_of(object)) goto_frame_object(object, frame);
+}
+
 void free_children(display::node& container) {
     while (!container.children().empty()) {
         const auto child = container.children().front();

@@ -16,6 +16,9 @@ bool played_object(const display::node& object);
 /// 1 for what has no frames.
 int total_frames_of(const display::node& object);
 
+/// Stops on that frame if it has so many, and else stays as it is.
+void goto_frame_if_present(display::node& object, int frame);
+
 /// Stops and removes all the children.
 void free_children(display::node& container);
 /// Copies the position, the scale and the rotation.

@@ -33,7 +33,8 @@ void rastr_clips_pool::add_clip(std::string_view cls, std::string_view propertie
     const int fps = game_utils::get_property_int(properties, "fps", 0);
 
     const auto instance = std::make_shared<animation>(game_utils::create_clip(cls),
-                                                      scale > 0 ? scale : m_rescale_factor, false);
+                                                      scale > 0 ? scale : m_rescale_factor,
+                                                      /*complete_notice=*/false);
     instance->smoothFrameBitmap = game_utils::has_property(properties, "smooth");
     if (fps > 0) instance->speed = fps / common::CONST_FRAME_RATE;
     m_arr.push_back(instance);

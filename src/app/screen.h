@@ -18,6 +18,7 @@ inline double FRAME_RESCALE_RATIO = 1;
 inline double REAL_GAME_FRAME_WIDTH = 0;
 
 constexpr double CONST_GFX_RESCALE_FACTOR = 1;
+constexpr vec2 FRAME_CENTER{CONST_FRAME_HALF_WIDTH, CONST_FRAME_HALF_HEIGHT};
 
 /// Measures the screen, taken as landscape, and scales, centres and masks `root` to suit it.
 void fit_screen(vec2 screen_size, display::node& root);

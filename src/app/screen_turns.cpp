@@ -1,13 +1,13 @@
 #include "app/screen_turns.h"
 
 #include "app/easing.h"
+#include "app/screen.h"
 
 namespace korvath::common {
 namespace {
 
 using display::transform3d;
 
-constexpr vec2 frame_center{CONST_FRAME_HALF_WIDTH, CONST_FRAME_HALF_HEIGHT};
 constexpr vec2 top_center{CONST_FRAME_HALF_WIDTH, 0};
 
 double half_turn(double direction) {
@@ -25,23 +25,23 @@ void hinge_at_bottom(display::node* page, double angle) {
 }  // namespace
 
 void rotate_screen_vert(display::node& object, double angle, double z) {
-    object.set_transform_3d(transform3d(frame_center)
-                                .translate(-frame_center.x, 0, 0)
+    object.set_transform_3d(transform3d(FRAME_CENTER)
+                                .translate(-FRAME_CENTER.x, 0, 0)
                                 .rotate_y(angle)
-                                .translate(frame_center.x, 0, z));
+                                .translate(FRAME_CENTER.x, 0, z));
 }
 
 void rotate_screen_horiz(display::node& object, double angle, double z) {
-    object.set_transform_3d(transform3d(frame_center)
-                                .translate(0, -frame_center.y, 0)
+    object.set_transform_3d(transform3d(FRAME_CENTER)
+                                .translate(0, -FRAME_CENTER.y, 0)
                                 .rotate_x(angle)
-                                .translate(0, frame_center.y, z));
+                                .translate(0, FRAME_CENTER.y, z));
 }
 
 void rotate_screen_horiz_xyz_offset(display::node& object, double angle, double x, double y,
                                     double z) {
     object.set_transform_3d(
-        transform3d(frame_center).translate(x, 0, z).rotate_x(angle).translate(0, y, 0));
+        transform3d(FRAME_CENTER).translate(x, 0, z).rotate_x(angle).translate(0, y, 0));
 }
 
 double init_obj_rotation(display::node* in, display::node* out, double dir_x, double dir_y) {

@@ -18,6 +18,8 @@ public:
     /// The rank of a level that is open but was never completed.
     static constexpr int CONST_RANK_NOT_COMPLETED = -1;
 
+    static constexpr std::string_view STORE_NAME = "korvath";
+
     explicit user_game_data(std::string_view store_name);
 
     /// Unlocks it as never completed. One that is unlocked already keeps its rank.

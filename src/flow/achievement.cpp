@@ -36,7 +36,7 @@ achievement::achievement(int id, std::shared_ptr<achievement_desc_tweening> desc
     m_progress_text = fonts.build_and_replace_text(
         progress_font, *m_gfx->require_child<display::text_field>("val"));
     for (const auto part : {"back", "status", "progress"}) {
-        game_utils::replace_child_with_rastr(*m_gfx, part, true);
+        game_utils::replace_child_with_rastr(*m_gfx, part, /*copy=*/true);
     }
     add_child(m_gfx);
 

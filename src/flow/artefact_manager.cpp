@@ -99,4 +99,10 @@ void artefact_manager::event_roll_out() {
     m_hint_tweener->set_state(base_tween::STATE_HIDE);
 }
 
+void rasterise_artefact_button(display::node& look) {
+    for (const std::string_view part : {"warn", "base"}) {
+        game_utils::replace_child_with_rastr(look, part, /*copy=*/true);
+    }
+}
+
 }  // namespace korvath

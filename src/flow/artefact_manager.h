@@ -51,4 +51,8 @@ private:
     handler<display::pointer_event&> m_on_roll_out{this, &artefact_manager::event_roll_out};
 };
 
+/// For a button that leads to the artefact. It stays a clip of two pictures, so that its "warn" can
+/// come and go.
+void rasterise_artefact_button(display::node& look);
+
 }  // namespace korvath

@@ -9,16 +9,20 @@ namespace korvath {
 namespace {
 
 constexpr double flight_time = 1;
+constexpr vec2 FIRST_HUD_SLOT{120, 20};
+constexpr vec2 HUD_SLOT_PITCH{30, 0};
 
 vec2 hud_slot(int index) {
-    return {120.0 + 30 * index, 20};
+    return FIRST_HUD_SLOT + HUD_SLOT_PITCH * index;
 }
 
 }  // namespace
 
 diamond::diamond()
     : m_img(game_utils::create_clip("img_diamond")),
-      m_trail_fx(std::make_shared<game_trail_fx>("fx_diamond_fly_PARTICLE", 10, 7, 10)) {
+      m_trail_fx(std::make_shared<game_trail_fx>(
+          "fx_diamond_fly_PARTICLE",
+          game_trail_fx::emitter{.particles = 10, .births_per_second = 7, .scatter = 10})) {
     m_trail_fx->set_target(m_img);
     // In passing over the HUD neither may take a press that was meant for it.
     m_trail_fx->set_pointer_input(false);

@@ -24,12 +24,19 @@ constexpr vec2 frame_size{CONST_FRAME_WIDTH, CONST_FRAME_HEIGHT};
 constexpr vec2 viewport_margin{200, 100};
 constexpr int levels_between_adverts = 10;
 
-constexpr struct {
+struct burst {
     std::string_view cls;
     int copies;
     double scale;
     double bias;
-} bursts[] = {{"fxstars", 5, 0.8, 0.5}, {"fxbonuscrash", 4, 1, 0.3}, {"fxexplosion", 4, 0.5, 0.5}};
+};
+
+/// The effects that the key "fx_" may name.
+constexpr burst bursts[] = {
+    {"fxstars", 5, 0.8, 0.5},
+    {"fxbonuscrash", 4, 1, 0.3},
+    {"fxexplosion", 4, 0.5, 0.5},
+};
 
 std::shared_ptr<help_object> create_get_ready_msg() {
     const display::clip_ptr picture = game_utils::create_clip("scr_get_ready");
@@ -248,7 +255,7 @@ void game_level::post_show_help(help_object& help) {
 
 void game_level::hold_for_hint(bool on) {
     enter(on ? STATE_SHOW_HELP : STATE_GAME);
-    m_hud.pause_button().enable(!on, on);
+    m_hud.pause_button().enable(!on);
     freeze_scene(on);
     sound_manager::get_instance()->pause_looped_effects(on);
 }

@@ -21,6 +21,15 @@ constexpr double CONST_PAGE_TURN_SPEED = 350;  // Degrees per second.
 constexpr double result_delay = 1;             // As long as a gem's flight, so the last one counts.
 constexpr double rewards_delay = 0.5;
 
+// A turning window's angles, in degrees.
+constexpr double EDGE_ON = 90;
+constexpr double EDGE_ON_AGAIN = 270;
+constexpr double FULL_TURN = 360;
+
+bool is_artefact_turn(game_level::state state) {
+    return state >= game_level::STATE_SHOW_ARTEFACT_PHASE1;
+}
+
 }  // namespace
 
 level_windows::requests game_level::window_requests() {
@@ -50,7 +59,7 @@ void game_level::update_windows() {
         case STATE_LEVEL_FAILED: return update_failed();
         case STATE_LEVEL_COMPLETED: return update_completed();
         default:
-            if (m_state >= STATE_SHOW_ARTEFACT_PHASE1) update_artefact_turn();
+            if (is_artefact_turn(m_state)) update_artefact_turn();
     }
 }
 
@@ -99,7 +108,7 @@ void game_level::show_pause_window(bool on) {
     if (m_hud.pause_button().is_enabled()) m_windows.set_screen_mask(on);
     if (on && m_state != STATE_GAME) return;
 
-    m_hud.pause_button().enable(!on, on);
+    m_hud.pause_button().enable(!on);
     m_get_ready_msg->pause(on);
     m_get_ready_msg->get_img()->set_visible(!on);
     if (!on) return m_windows.hide_pause();
@@ -176,24 +185,24 @@ void game_level::event_hide_artefact() {
 /// One face turns until it is edge-on; the other takes over from there and comes round.
 void game_level::update_artefact_turn() {
     m_time_accum += CONST_PAGE_TURN_SPEED * FRAME_TIME;
-    if (m_state == STATE_SHOW_ARTEFACT_PHASE1 && m_time_accum > 90) {
+    if (m_state == STATE_SHOW_ARTEFACT_PHASE1 && m_time_accum > EDGE_ON) {
         m_windows.swap_to_artefact();
         m_state = STATE_SHOW_ARTEFACT_PHASE2;
-        m_time_accum = 270;
-    } else if (m_state == STATE_HIDE_ARTEFACT_PHASE1 && m_time_accum >= 90) {
+        m_time_accum = EDGE_ON_AGAIN;
+    } else if (m_state == STATE_HIDE_ARTEFACT_PHASE1 && m_time_accum >= EDGE_ON) {
         m_windows.swap_to_completed();
         m_state = STATE_HIDE_ARTEFACT_PHASE2;
-        m_time_accum = 270;
+        m_time_accum = EDGE_ON_AGAIN;
     }
 
-    if (m_time_accum < 360) return m_windows.turn(m_time_accum);
+    if (m_time_accum < FULL_TURN) return m_windows.turn(m_time_accum);
     m_windows.end_turn();
     enter(STATE_SHOW_WINDOW);
 }
 
 /// Keys work during the iris and buttons during a turn, but neither of those can be cut short.
 bool game_level::may_leave() const {
-    return !transition_running() && m_state < STATE_SHOW_ARTEFACT_PHASE1;
+    return !transition_running() && !is_artefact_turn(m_state);
 }
 
 void game_level::event_reset() {
@@ -214,7 +223,7 @@ void game_level::diaphragm_closed_cb_reset_level() {
 
 void game_level::event_next_level() {
     if (!may_leave() || m_level_id >= CONST_CLOSING_SCENE) return;
-    diaphragm_close([this] { diaphragm_closed_cb_next_level(); }, true);
+    diaphragm_close([this] { diaphragm_closed_cb_next_level(); }, /*show_icon=*/true);
 }
 
 void game_level::diaphragm_closed_cb_next_level() {
@@ -222,7 +231,7 @@ void game_level::diaphragm_closed_cb_next_level() {
     finalize();
     create(next, *game_utils::create_sprite(CONST_ARR_LEVELS[next]));
     reset();
-    diaphragm_open([this] { play(); }, true);
+    diaphragm_open([this] { play(); }, /*show_icon=*/true);
 }
 
 void game_level::event_back_to_menu() {

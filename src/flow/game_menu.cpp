@@ -50,7 +50,7 @@ void destroy_and_drop(Pointer& owner) {
 
 game_menu::game_menu(physics::world& space)
     : m_space(space),
-      m_user_data(std::make_unique<user_game_data>("korvath")),
+      m_user_data(std::make_unique<user_game_data>(user_game_data::STORE_NAME)),
       m_rastr_clips_pool(std::make_unique<rastr_clips_pool>()),
       m_timer(std::make_unique<game_time>()),
       m_sound_manager(common::init_sounds()),
@@ -164,7 +164,7 @@ bool game_menu::play_level(int index) {
 
 void game_menu::enter_level(int index) {
     m_screens->close_question();
-    common::diaphragm_close([this, index] { load_level(index); }, true);
+    common::diaphragm_close([this, index] { load_level(index); }, /*show_icon=*/true);
 }
 
 void game_menu::load_level(int index) {
@@ -174,7 +174,7 @@ void game_menu::load_level(int index) {
     m_level->create(index, *create_level_container(index));
     m_level->reset();
     m_level->post_create_level();
-    common::diaphragm_open([this] { m_level->play(); }, true);
+    common::diaphragm_open([this] { m_level->play(); }, /*show_icon=*/true);
     m_sound_manager->stop_sound(common::CONST_SND_MENU_MUSIC);
 }
 

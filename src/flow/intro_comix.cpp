@@ -16,8 +16,8 @@ intro_comix::intro_comix(std::vector<display::clip_ptr> pages, sound_id click_so
                              std::make_shared<obj_tween_simple>(pop_options{.position = place})});
         add_child(m_buttons.back().tween);
     };
-    add_button("btn_close_round", {595, 40}, {this, &intro_comix::event_skip});
-    add_button("btn_forw", {586, 426}, {this, &intro_comix::event_next});
+    add_button("btn_close_round", SKIP_BUTTON_PLACE, {this, &intro_comix::event_skip});
+    add_button("btn_forw", NEXT_BUTTON_PLACE, {this, &intro_comix::event_next});
     for (const auto& each : m_pages) display::stage::get_instance()->prepare(*each);
 }
 

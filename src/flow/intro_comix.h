@@ -14,6 +14,10 @@ namespace korvath {
 /// skip the rest and one for the next page pop in.
 class intro_comix final : public display::node {
 public:
+    /// In the frame; on a wide screen they move out with its right side.
+    static constexpr vec2 SKIP_BUTTON_PLACE{595, 40};
+    static constexpr vec2 NEXT_BUTTON_PLACE{586, 426};
+
     intro_comix(std::vector<display::clip_ptr> pages, sound_id click_sound);
 
     /// From the first page. `on_end` runs behind the closed iris, which then opens.

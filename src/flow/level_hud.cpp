@@ -14,9 +14,7 @@ using namespace common;
 level_hud::level_hud(click_handler on_pause) : m_art(game_utils::create_clip("hud")) {
     m_on_press.listen(m_art->on(display::pointer::press));
 
-    m_art->require_child("pause");
-    m_btn_pause = game_utils::create_button(*m_art, "btn_pause", "pause", std::move(on_pause), true,
-                                            CONST_SND_BTN_CLICK);
+    m_btn_pause = game_utils::require_button(*m_art, "btn_pause", "pause", std::move(on_pause));
     align_object(*m_btn_pause);
     game_menu* menu = game_menu::get_instance();
     add_link_button("more_games", {menu, &game_menu::event_more_games});
@@ -37,8 +35,8 @@ level_hud::level_hud(click_handler on_pause) : m_art(game_utils::create_clip("hu
 
 /// No release of the game shows these.
 void level_hud::add_link_button(std::string_view name, click_handler on_click) {
-    if (button_ptr button = game_utils::create_button_ex(*m_art, name, std::move(on_click), false,
-                                                         CONST_SND_BTN_CLICK)) {
+    if (button_ptr button = game_utils::create_button_ex(
+            *m_art, name, std::move(on_click), button_look::authored, CONST_SND_BTN_CLICK)) {
         button->set_visible(false);
         m_link_buttons.push_back(std::move(button));
     }

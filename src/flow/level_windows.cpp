@@ -15,8 +15,7 @@ using namespace common;
 
 namespace {
 
-constexpr vec2 screen_center{CONST_FRAME_HALF_WIDTH, CONST_FRAME_HALF_HEIGHT};
-constexpr double below_screen = screen_center.y + CONST_FRAME_HEIGHT;
+constexpr double below_screen = FRAME_CENTER.y + CONST_FRAME_HEIGHT;
 /// Inside the completed window.
 constexpr vec2 artefact_notice_place{0, -175};
 
@@ -50,7 +49,7 @@ level_windows::level_windows(display::node& level, const requests& on)
       m_wnd_level_completed(create_window("wnd_level_completed")),
       m_wnd_level_failed(create_window("wnd_level_failed")),
       m_wnd_artefact_part_unlocked(create_window("wnd_artefact_part_unlocked")),
-      m_wnd_tweening(create_pop(screen_center)),
+      m_wnd_tweening(create_pop(FRAME_CENTER)),
       m_wnd_artefact_info_tweening(create_pop(artefact_notice_place)) {
     m_scr_rect->set_x(fit_into_screen(*m_scr_rect) - get_root_x() / FRAME_RESCALE_RATIO);
     build_pause(on);
@@ -64,9 +63,7 @@ level_windows::level_windows(display::node& level, const requests& on)
 
 button_ptr level_windows::add_button(display::node& window, std::string_view name,
                                      std::string_view cls, const std::function<void()>& request) {
-    window.require_child(name);
-    return m_buttons.emplace_back(
-        game_utils::create_button(window, cls, name, on_click(request), true, CONST_SND_BTN_CLICK));
+    return m_buttons.emplace_back(game_utils::require_button(window, cls, name, on_click(request)));
 }
 
 void level_windows::build_pause(const requests& on) {
@@ -75,7 +72,7 @@ void level_windows::build_pause(const requests& on) {
     add_button(*m_wnd_pause, "menu", "btn_menu", on.menu);
     for (const std::string_view name : {"music", "sfx"}) {
         const auto place = m_wnd_pause->require_child(name);
-        place->set_x(align_x_pos(place->x() + screen_center.x) - screen_center.x);
+        place->set_x(align_x_pos(place->x() + FRAME_CENTER.x) - FRAME_CENTER.x);
     }
 }
 
@@ -92,12 +89,10 @@ void level_windows::build_results(const requests& on) {
 }
 
 void level_windows::build_artefact_notice(const requests& on) {
-    const auto face = m_wnd_artefact_part_unlocked->require_child("btn");
-    game_utils::replace_child_with_rastr(*face, "warn", true);
-    game_utils::replace_child_with_rastr(*face, "base", true);
-    m_btn_artefact = m_buttons.emplace_back(
-        game_utils::create_button_ex(*m_wnd_artefact_part_unlocked, "btn",
-                                     on_click(on.show_artefact), false, CONST_SND_BTN_CLICK));
+    rasterise_artefact_button(*m_wnd_artefact_part_unlocked->require_child("btn"));
+    m_btn_artefact = m_buttons.emplace_back(game_utils::create_button_ex(
+        *m_wnd_artefact_part_unlocked, "btn", on_click(on.show_artefact), button_look::authored,
+        CONST_SND_BTN_CLICK));
 
     m_btn_close_artefact = add_button(artefact(), "close", "btn_close_round", on.hide_artefact);
     m_btn_close_artefact->set_visible(false);
@@ -120,7 +115,7 @@ void level_windows::set_screen_mask(bool on) {
 
 void level_windows::show_pause() {
     m_level.add_child(m_wnd_pause);
-    m_wnd_pause->set_position({screen_center.x, below_screen});
+    m_wnd_pause->set_position({FRAME_CENTER.x, below_screen});
     m_wnd_pause->set_pointer_input(false);
     game_menu::get_instance()->add_common_buttons(*m_wnd_pause);
 }
@@ -131,14 +126,14 @@ void level_windows::hide_pause() {
 
 bool level_windows::slide_pause_in(double phase) {
     const bool landed = phase > CONST_PI_DIV_2;
-    m_wnd_pause->set_y(landed ? screen_center.y
+    m_wnd_pause->set_y(landed ? FRAME_CENTER.y
                               : below_screen - CONST_FRAME_HEIGHT * std::sin(phase));
     m_wnd_pause->set_pointer_input(landed);
     return landed;
 }
 
 bool level_windows::slide_pause_out(double phase) {
-    m_wnd_pause->set_y(screen_center.y + CONST_FRAME_HEIGHT * std::sin(phase));
+    m_wnd_pause->set_y(FRAME_CENTER.y + CONST_FRAME_HEIGHT * std::sin(phase));
     m_wnd_pause->set_pointer_input(false);
     return phase > CONST_PI_DIV_2;
 }
@@ -200,7 +195,7 @@ void level_windows::begin_turn() {
 
 void level_windows::turn(double angle) {
     if (!completed_in_view()) return rotate_screen_horiz(artefact(), angle, 0);
-    rotate_screen_horiz_xyz_offset(*m_wnd_level_completed, angle, screen_center.x, screen_center.y,
+    rotate_screen_horiz_xyz_offset(*m_wnd_level_completed, angle, FRAME_CENTER.x, FRAME_CENTER.y,
                                    0);
 }
 
@@ -212,7 +207,7 @@ void level_windows::swap_to_artefact() {
     artefact().reset_new_part();
     artefact().show_extra_gfx(false);
     artefact().set_pointer_input(true);
-    game_menu::get_instance()->add_common_buttons(artefact(), false);
+    game_menu::get_instance()->add_common_buttons(artefact(), /*show_back=*/false);
     m_level.add_child(artefact().self());
 }
 

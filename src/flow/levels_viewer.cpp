@@ -23,6 +23,7 @@ constexpr int levels_per_page = 10;
 constexpr int page_count = CONST_MAX_LEVELS / levels_per_page;
 /// In pixels of the screen.
 constexpr double swipe_distance = 20;
+constexpr double slide_speed = 2;  // Radians per second.
 
 /// Rank r of a completed level is frame `completed` + r.
 enum button_frame { locked = 1, open = 2, completed = 3 };
@@ -42,13 +43,10 @@ levels_viewer::levels_viewer(vec2 rest, display::node_ptr page_markers, selectio
     : m_rest(rest), m_page_markers(std::move(page_markers)), m_callback(std::move(on_select)) {
     for (int page = 0; page < page_count; ++page) m_level_blocks.push_back(build_page(page));
 
-    const auto arrow = [this](std::string_view cls, std::string_view name, click_handler on_click) {
-        m_page_markers->require_child(name);
-        return game_utils::create_button(*m_page_markers, cls, name, std::move(on_click), true,
-                                         CONST_SND_BTN_CLICK);
-    };
-    m_btn_prev = arrow("btn_lev_block_prev", "prev_btn", {this, &levels_viewer::event_prev});
-    m_btn_next = arrow("btn_lev_block_next", "next_btn", {this, &levels_viewer::event_next});
+    m_btn_prev = game_utils::require_button(*m_page_markers, "btn_lev_block_prev", "prev_btn",
+                                            {this, &levels_viewer::event_prev});
+    m_btn_next = game_utils::require_button(*m_page_markers, "btn_lev_block_next", "next_btn",
+                                            {this, &levels_viewer::event_next});
     game_utils::replace_child_with_rastr(*m_page_markers, "markers");
 }
 
@@ -124,8 +122,8 @@ void levels_viewer::show_page(int page) {
 }
 
 void levels_viewer::enable_arrows(bool on) {
-    m_btn_prev->enable(on, !on);
-    m_btn_next->enable(on, !on);
+    m_btn_prev->enable(on);
+    m_btn_next->enable(on);
 }
 
 void levels_viewer::event_click(display::pointer_event& click) {
@@ -158,7 +156,7 @@ void levels_viewer::start_slide(direction way) {
 }
 
 void levels_viewer::event_slide() {
-    m_accum += 2 * m_frame_time;
+    m_accum += slide_speed * m_frame_time;
     if (m_accum <= common::CONST_PI_DIV_2) return place_sliding_pages();
     end_slide();
     show_page(m_curr_page);

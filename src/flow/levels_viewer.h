@@ -26,8 +26,6 @@ public:
     void freeze();
     void destroy();
 
-    int current_page() const { return m_curr_page; }
-
 private:
     /// The way that the pages move.
     enum direction { to_next = -1, at_rest = 0, to_previous = 1 };

@@ -115,7 +115,7 @@ void menu_screens::build_artefact() {
 }
 
 display::node& menu_screens::add_screen(screen_state which, display::node_ptr art) {
-    game_utils::replace_vector_with_rastr(*art, "base", true);
+    game_utils::replace_vector_with_rastr(*art, "base", /*copy=*/true);
     // The switches too, so that they stand where the background has them after a level.
     align_children(*art, {"back", "music", "sfx", "quality"});
     return *(m_screens.at(which) = std::move(art));
@@ -123,18 +123,15 @@ display::node& menu_screens::add_screen(screen_state which, display::node_ptr ar
 
 button_ptr menu_screens::add_button(display::node& screen, std::string_view cls,
                                     std::string_view name, click_handler on_click) {
-    screen.require_child(name);
-    return m_buttons.emplace_back(game_utils::create_button(screen, cls, name, std::move(on_click),
-                                                            true, CONST_SND_BTN_CLICK));
+    return m_buttons.emplace_back(
+        game_utils::require_button(screen, cls, name, std::move(on_click)));
 }
 
-/// It stays a clip, so that its "warn" can come and go.
 button_ptr menu_screens::add_artefact_button(display::node& screen) {
-    const auto look = screen.require_child("artefact");
-    game_utils::replace_child_with_rastr(*look, "warn", true);
-    game_utils::replace_child_with_rastr(*look, "base", true);
-    return m_buttons.emplace_back(game_utils::create_button(
-        screen, {}, "artefact", turn_to(STATE_MENU_ARTEFACT), false, CONST_SND_BTN_CLICK));
+    rasterise_artefact_button(*screen.require_child("artefact"));
+    return m_buttons.emplace_back(
+        game_utils::create_button(screen, {}, "artefact", turn_to(STATE_MENU_ARTEFACT),
+                                  button_look::authored, CONST_SND_BTN_CLICK));
 }
 
 click_handler menu_screens::turn_to(screen_state target) {

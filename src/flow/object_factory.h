@@ -1,19 +1,18 @@
 #pragma once
 
-#include <span>
-
 #include "platform/display/node.h"
-#include "scn/standard_prefixes.h"
+
+namespace korvath {
+class game_scene;
+struct placed_item;
+}  // namespace korvath
 
 /// What the game adds to the building of a scene: its own kinds of object, and the finishing
 /// touches that need the whole level.
 namespace korvath::object_factory {
 
-/// The game's kinds, tried after the scene's own. The first row that matches wins.
-std::span<const standard_prefix> game_prefixes();
-
-/// Builds the item and adds it to the scene; false if no row matches. The knight becomes the
-/// target of the camera, which must exist, and which joins the scene root with him.
+/// Builds the item and adds it to the scene; false if no kind has its prefix. The knight becomes
+/// the target of the camera, which must exist, and which joins the scene root with him.
 bool create_object(game_scene& scene, const placed_item& item);
 
 /// Puts gems into chests chosen by chance until the level has three, if that can be reached.

@@ -81,7 +81,7 @@ void phys_active_obj_danger_missile::reset() {
 }
 
 void phys_active_obj_danger_missile::freeze(bool /*reset_motion*/, bool stop_anim) {
-    phys_active_obj_danger_base::freeze(false, stop_anim);
+    phys_active_obj_danger_base::freeze(/*reset_motion=*/false, stop_anim);
     if (m_flame_anm && m_flame_anm->parent()) game_utils::play_object(*m_flame_anm, !stop_anim);
 }
 
@@ -119,7 +119,7 @@ void phys_active_obj_danger_missile::put_out_flame() {
 
 void phys_active_obj_danger_arrow::animate(double dt, double direction) {
     const double x = get_body_x_pos() - direction * CONST_DANGER_OBJ_ARROW_SPEED * dt;
-    update_kinematic_data(dt, {x, m_init_y_pos}, 0, true, false);
+    update_kinematic_data(dt, vec2{x, m_init_y_pos}, std::nullopt);
     phys_active_obj_danger_missile::animate(dt, direction);
 }
 
@@ -144,7 +144,7 @@ bool phys_active_obj_danger_barrel::action(bool entering, phys_player& knight) {
 
 void phys_active_obj_danger_barrel::explode() {
     m_explosion->play(get_body_pos());
-    game_scene::get_instance()->screen_shake(true, 0.5);
+    game_scene::get_instance()->screen_shake(true);
     start_fx(get_body_pos());
     game_utils::play_sfx_centered(CONST_SND_EXPLOSION);
     out_of_screen();
@@ -220,7 +220,7 @@ void phys_active_obj_danger_enemy::reset() {
 }
 
 void phys_active_obj_danger_enemy::freeze(bool /*reset_motion*/, bool stop_anim) {
-    phys_active_obj_danger_base::freeze(false, stop_anim);
+    phys_active_obj_danger_base::freeze(/*reset_motion=*/false, stop_anim);
     const auto motion = m_clip->find_child<display::clip>("anm");
     if (motion && !game_utils::played_object(*motion)) play_motion(!stop_anim, CURRENT_FRAME);
 }

@@ -71,10 +71,10 @@ void base_phys_character::remove_from_space() {
     m_wheel_body.remove_from_world();
 }
 
-void base_phys_character::update_kinematic_data(double dt, vec2 position, double degrees, bool move,
-                                                bool rotate) {
-    phys_object::update_kinematic_data(dt, position, degrees, move, rotate);
-    m_wheel_body.set_velocity((position - m_wheel_body.position()) / dt);
+void base_phys_character::update_kinematic_data(double dt, std::optional<vec2> position,
+                                                std::optional<double> degrees) {
+    phys_object::update_kinematic_data(dt, position, degrees);
+    if (position) m_wheel_body.set_velocity((*position - m_wheel_body.position()) / dt);
 }
 
 void base_phys_character::stop_move(bool on) {

@@ -26,8 +26,8 @@ public:
     void set_pos(vec2 position) override;
     void reset_vel_force() override;
     void remove_from_space() override;
-    void update_kinematic_data(double dt, vec2 position, double degrees, bool move,
-                               bool rotate) override;
+    void update_kinematic_data(double dt, std::optional<vec2> position,
+                               std::optional<double> degrees) override;
     void stop_move(bool on) override;
     void stop_rotate(bool on) override;
     /// Freed again, only the wheel may turn.

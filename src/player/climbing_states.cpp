@@ -8,12 +8,21 @@
 
 namespace korvath {
 
+namespace {
+
 using namespace common;
 using game_utils::play_sfx_centered;
 
+constexpr vec2 ALONG_A_ROPE{0.1 * CONST_PLAYER_MOVING_FORCE, -CONST_PLAYER_ROPE_ATTRACTING_FORCE};
+/// The share of his speed along a rope that he keeps after each step.
+constexpr double ROPE_DAMPING = 0.9;
+constexpr vec2 WALL_JUMP_PUSH = vec2{0.8, -1} * CONST_PLAYER_JUMP_FORCE;
+
+}  // namespace
+
 void player_state_rope::update(double /*dt*/) {
-    m_owner.thrust({0.1 * CONST_PLAYER_MOVING_FORCE, -CONST_PLAYER_ROPE_ATTRACTING_FORCE});
-    m_owner.clamp_x_vel(0.9);
+    m_owner.thrust(ALONG_A_ROPE);
+    m_owner.clamp_x_vel(ROPE_DAMPING);
 }
 
 bool player_state_rope_strike::activate(const state_entry& entry) {
@@ -46,7 +55,7 @@ bool player_state_wall_idle::activate(const state_entry& entry) {
 bool player_state_wall_jump::activate(const state_entry& entry) {
     play_sfx_centered(CONST_SND_PLAYER_JUMP);
     m_owner.reset_vel_force();
-    m_owner.thrust({0.8 * CONST_PLAYER_JUMP_FORCE, -CONST_PLAYER_JUMP_FORCE});
+    m_owner.thrust(WALL_JUMP_PUSH);
     return player_state_base::activate(entry);
 }
 

@@ -16,14 +16,12 @@ using game_utils::play_sfx_centered;
 
 /// He is holding on once he is this near to the grip.
 constexpr double GRIP_REACH = 5;
+constexpr vec2 OFF_THE_LAST_HANDHOLD = vec2{1.1, 0.15} * CONST_PLAYER_HANDHOLD_JUMPING_OFF_FORCE;
+constexpr double TRAMPOLINE_FALL_SPEED = 1.4 * CONST_PLAYER_TRAMPOLINE_JUMP_SPEED_PIX_SEC;
 
 template <class State>
 const flight& flight_of(const phys_player& knight, state_id slot) {
     return static_cast<const State&>(knight.get_state(slot)).get_flight();
-}
-
-flight at_half_speed(const flight& jump) {
-    return jump.at_speed(jump.pix_sec / 2);
 }
 
 /// One step between handholds. The easing ends short of the curve's end, where he is let go.
@@ -47,6 +45,18 @@ bool flight::advance(double dt) {
     return timer < 1;
 }
 
+bool player_state_flight_strike::activate(const state_entry& entry) {
+    const flight& jump = interrupted_flight();
+    m_flight = jump.at_speed(jump.pix_sec / 2);
+    m_owner.set_kinematic_state(true, path_pos::kept);
+    return player_state_strike_simple::activate(entry);
+}
+
+void player_state_flight_strike::deactivate() {
+    player_state_strike_simple::deactivate();
+    m_owner.set_kinematic_state(false, path_pos::kept);
+}
+
 bool player_state_handhold_idle::activate(const state_entry& entry) {
     if (const auto* caught = std::get_if<handhold>(&entry.data)) {
         m_handhold = *caught;
@@ -65,7 +75,7 @@ void player_state_handhold_idle::update(double dt) {
     if (m_captured) return;
     const vec2 way = m_handhold.grip - m_owner.get_body_pos();
     if (way.length() > GRIP_REACH) {
-        m_owner.update_kinematic_data(dt, m_owner.get_body_pos() + way / 2, 0, true, false);
+        m_owner.update_kinematic_data(dt, m_owner.get_body_pos() + way / 2, std::nullopt);
     } else {
         m_captured = true;
         m_owner.reset_vel_force();
@@ -84,7 +94,7 @@ bool player_state_handhold_jump::activate(const state_entry& entry) {
             .get_next_handhold_id();
     if (target < 0) {
         deactivate();
-        m_owner.thrust(vec2{1.1, 0.15} * CONST_PLAYER_HANDHOLD_JUMPING_OFF_FORCE);
+        m_owner.thrust(OFF_THE_LAST_HANDHOLD);
         return false;
     }
     aim_at(target);
@@ -117,26 +127,21 @@ bool player_state_handhold_jump::can_apply_action() const {
            m_flight.timer < CONST_PLAYER_HANDHOLD_JUMP_STRIKE_MIN_POS;
 }
 
-bool player_state_handhold_jump_strike::activate(const state_entry& entry) {
-    m_flight = at_half_speed(flight_of<player_state_handhold_jump>(m_owner, STATE_HANDHOLD_JUMP));
-    m_owner.set_kinematic_state(true, false);
-    return player_state_strike_simple::activate(entry);
-}
-
-void player_state_handhold_jump_strike::deactivate() {
-    player_state_strike_simple::deactivate();
-    m_owner.set_kinematic_state(false, false);
+const flight& player_state_handhold_jump_strike::interrupted_flight() const {
+    return flight_of<player_state_handhold_jump>(m_owner, STATE_HANDHOLD_JUMP);
 }
 
 void player_state_handhold_jump_strike::update(double dt) {
-    player_state_strike_simple::update(dt);
+    player_state_flight_strike::update(dt);
     swing_on(m_owner, m_flight, dt);
 }
 
 player_state_trampoline_jump::player_state_trampoline_jump(phys_player& owner,
                                                            const state_traits& traits)
     : player_state_base(owner, traits),
-      m_trail_fx(std::make_shared<game_trail_fx>("fx_knight_fly_PARTICLE", 10, 10, 10)) {}
+      m_trail_fx(std::make_shared<game_trail_fx>(
+          "fx_knight_fly_PARTICLE",
+          game_trail_fx::emitter{.particles = 10, .births_per_second = 10, .scatter = 10})) {}
 
 player_state_trampoline_jump::~player_state_trampoline_jump() {
     m_trail_fx->destroy();
@@ -155,7 +160,7 @@ bool player_state_trampoline_jump::activate(const state_entry& entry) {
         m_flight.timer = 0;
         return false;
     }
-    m_owner.set_kinematic_state(true, entry.fresh());
+    m_owner.set_kinematic_state(true, entry.fresh() ? path_pos::rewound : path_pos::kept);
     return true;
 }
 
@@ -176,7 +181,7 @@ void player_state_trampoline_jump::take_off(const trampoline::arc& arc) {
 }
 
 void player_state_trampoline_jump::deactivate() {
-    m_owner.set_kinematic_state(false, false);
+    m_owner.set_kinematic_state(false, path_pos::kept);
 }
 
 void player_state_trampoline_jump::update(double dt) {
@@ -196,20 +201,12 @@ bool player_state_trampoline_jump::can_apply_action() const {
            m_flight.timer < CONST_PLAYER_TRAMPOLINE_JUMP_STRIKE_MIN_POS;
 }
 
-bool player_state_trampoline_jump_strike::activate(const state_entry& entry) {
-    m_flight =
-        at_half_speed(flight_of<player_state_trampoline_jump>(m_owner, STATE_TRAMPOLINE_JUMP));
-    m_owner.set_kinematic_state(true, false);
-    return player_state_strike_simple::activate(entry);
-}
-
-void player_state_trampoline_jump_strike::deactivate() {
-    player_state_strike_simple::deactivate();
-    m_owner.set_kinematic_state(false, false);
+const flight& player_state_trampoline_jump_strike::interrupted_flight() const {
+    return flight_of<player_state_trampoline_jump>(m_owner, STATE_TRAMPOLINE_JUMP);
 }
 
 void player_state_trampoline_jump_strike::update(double dt) {
-    player_state_strike_simple::update(dt);
+    player_state_flight_strike::update(dt);
     if (m_flight.advance(dt)) {
         m_owner.set_path_pos(m_flight.timer);
     } else {
@@ -219,8 +216,8 @@ void player_state_trampoline_jump_strike::update(double dt) {
 
 bool player_state_trampoline_fall::activate(const state_entry& entry) {
     m_flight = flight_of<player_state_trampoline_jump>(m_owner, STATE_TRAMPOLINE_JUMP)
-                   .at_speed(1.4 * CONST_PLAYER_TRAMPOLINE_JUMP_SPEED_PIX_SEC);
-    m_owner.set_kinematic_state(true, false);
+                   .at_speed(TRAMPOLINE_FALL_SPEED);
+    m_owner.set_kinematic_state(true, path_pos::kept);
     return player_state_base::activate(entry);
 }
 

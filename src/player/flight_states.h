@@ -25,6 +25,22 @@ struct flight {
     flight at_speed(double speed) const { return {chord, speed, timer}; }
 };
 
+/// A strike that carries on the flight of the jump below it, at half speed.
+class player_state_flight_strike : public player_state_strike_simple {
+public:
+    using player_state_strike_simple::player_state_strike_simple;
+
+    bool activate(const state_entry& entry) override;
+    void deactivate() override;
+    const flight& get_flight() const { return m_flight; }
+
+protected:
+    flight m_flight;
+
+private:
+    virtual const flight& interrupted_flight() const = 0;
+};
+
 /// Draws him to the grip and holds him there.
 class player_state_handhold_idle final : public player_state_base {
 public:
@@ -61,17 +77,15 @@ private:
     flight m_flight;
 };
 
-/// At half speed. After it the jump aims anew from where he is.
-class player_state_handhold_jump_strike final : public player_state_strike_simple {
+/// After it the jump aims anew from where he is.
+class player_state_handhold_jump_strike final : public player_state_flight_strike {
 public:
-    using player_state_strike_simple::player_state_strike_simple;
+    using player_state_flight_strike::player_state_flight_strike;
 
-    bool activate(const state_entry& entry) override;
-    void deactivate() override;
     void update(double dt) override;
 
 private:
-    flight m_flight;
+    const flight& interrupted_flight() const override;
 };
 
 /// The rising half of a trampoline's arc.
@@ -95,19 +109,15 @@ private:
     std::shared_ptr<game_trail_fx> m_trail_fx;
 };
 
-/// At half speed. After it the jump goes on from where the strike got to.
-class player_state_trampoline_jump_strike final : public player_state_strike_simple {
+/// After it the jump goes on from where the strike got to.
+class player_state_trampoline_jump_strike final : public player_state_flight_strike {
 public:
-    using player_state_strike_simple::player_state_strike_simple;
+    using player_state_flight_strike::player_state_flight_strike;
 
-    bool activate(const state_entry& entry) override;
-    void deactivate() override;
     void update(double dt) override;
 
-    const flight& get_flight() const { return m_flight; }
-
 private:
-    flight m_flight;
+    const flight& interrupted_flight() const override;
 };
 
 /// The sinking half, at one speed for every trampoline. He lands at rest.

@@ -12,6 +12,13 @@ namespace {
 using namespace common;
 using game_utils::play_sfx_centered;
 
+constexpr vec2 JUMP_PUSH = vec2{0.5, -1} * CONST_PLAYER_JUMP_FORCE;
+constexpr vec2 SLIDE_PUSH = vec2{1, 0.1} * CONST_PLAYER_SLIDING_FORCE;
+constexpr double BRAKING_FORCE = 0.1 * CONST_PLAYER_MOVING_FORCE;
+constexpr double RUNNING_DOWNFORCE = 100;
+/// In pixels per second: any slower, and he is neither rising nor sinking.
+constexpr double LEAST_VERTICAL_SPEED = 0.1;
+
 level_services& level() {
     return *level_services::get_instance();
 }
@@ -26,7 +33,7 @@ void run_on(phys_player& knight, double downforce) {
 }  // namespace
 
 bool jump_is_spent(const phys_player& knight) {
-    return std::abs(knight.get_vy()) < 0.1;
+    return std::abs(knight.get_vy()) < LEAST_VERTICAL_SPEED;
 }
 
 bool player_state_idle::activate(const state_entry& entry) {
@@ -55,7 +62,7 @@ void player_state_run::deactivate() {
 }
 
 void player_state_run::update(double /*dt*/) {
-    run_on(m_owner, 100);
+    run_on(m_owner, RUNNING_DOWNFORCE);
 }
 
 sound_id player_state_run::footsteps() const {
@@ -72,7 +79,7 @@ bool player_state_jump::activate(const state_entry& entry) {
     play_sfx_centered(CONST_SND_PLAYER_JUMP);
     player_state_base::activate(entry);
     m_owner.reset_vel_force();
-    m_owner.thrust({0.5 * CONST_PLAYER_JUMP_FORCE, -CONST_PLAYER_JUMP_FORCE});
+    m_owner.thrust(JUMP_PUSH);
     return true;
 }
 
@@ -116,7 +123,7 @@ bool player_state_sliding::activate(const state_entry& entry) {
     player_state_base::activate(entry);
     m_timer = 0;
     m_owner.reset_vel_force();
-    m_owner.thrust({CONST_PLAYER_SLIDING_FORCE, 0.1 * CONST_PLAYER_SLIDING_FORCE});
+    m_owner.thrust(SLIDE_PUSH);
     play_sfx_centered(CONST_SND_PLAYER_SLIDING);
     return true;
 }
@@ -135,11 +142,10 @@ bool player_state_turning::activate(const state_entry& entry) {
 
 void player_state_turning::update(double dt) {
     if (m_owner.get_vx() * m_turn_dir > 0) {
-        m_owner.change_direction(m_turn_dir, true);
+        if (m_owner.change_direction(m_turn_dir)) level().set_level_direction(m_turn_dir);
         turned();
     } else {
-        m_owner.apply_global_force_at_pos({0.1 * CONST_PLAYER_MOVING_FORCE * m_turn_dir, 0}, {},
-                                          dt);
+        m_owner.apply_global_force_at_pos({BRAKING_FORCE * m_turn_dir, 0}, {}, dt);
     }
 }
 

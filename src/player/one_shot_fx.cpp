@@ -1,14 +1,12 @@
 #include "player/one_shot_fx.h"
 
 #include "anm/rastr_clips_pool.h"
-#include "platform/base/error.h"
 #include "scn/game_scene.h"
 
 namespace korvath {
 
 one_shot_fx::one_shot_fx(std::string_view cls)
-    : m_animation(rastr_clips_pool::get_instance()->get_copy_from_pool(cls)) {
-    if (!m_animation) throw fatal_error("the effect " + std::string(cls) + " is not in ALL_CLIPS");
+    : m_animation(rastr_clips_pool::get_instance()->require_copy_from_pool(cls)) {
     m_animation->repeat = false;
 }
 

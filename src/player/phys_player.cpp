@@ -15,6 +15,8 @@
 namespace korvath {
 namespace {
 
+constexpr vec2 KNOCK_BACK = vec2{-1, -0.6} * common::CONST_PLAYER_BOUNCE_FORCE;
+
 constexpr physics::filter GROUND_FILTER{.group = scene_consts::CONST_STATIC_COLLISION_GROUP,
                                         .sensor_group = 0};
 
@@ -87,7 +89,7 @@ void phys_player::clear_states() {
 }
 
 void phys_player::freeze(bool /*reset_motion*/, bool stop_anim) {
-    base_phys_character::freeze(false, stop_anim);
+    base_phys_character::freeze(/*reset_motion=*/false, stop_anim);
     enable(!stop_anim);
 }
 
@@ -107,8 +109,7 @@ void phys_player::update(double dt) {
     get_active_state()->update(dt);
     // Running pushes so hard that friction would pin him to the side of a pit for good.
     get_body().set_slippery(get_state_id() == STATE_RUN || get_state_id() == STATE_RUN_STRIKE);
-    if (m_kinematic_state)
-        update_kinematic_data(dt, m_bezier3P.get_pos(m_path_pos), 0, true, false);
+    if (m_kinematic_state) update_kinematic_data(dt, m_bezier3P.get_pos(m_path_pos), std::nullopt);
 }
 
 bool phys_player::push_state(state_id id, const state_data& data) {
@@ -198,11 +199,11 @@ void phys_player::apply_action() {
     m_need_action = false;
 }
 
-void phys_player::change_direction(double direction, bool level) {
-    if (direction == m_move_dir) return;
+bool phys_player::change_direction(double direction) {
+    if (direction == m_move_dir) return false;
     m_move_dir = direction;
     game_camera::get_instance()->set_target_x_direction(direction);
-    if (level) level_services::get_instance()->set_level_direction(direction);
+    return true;
 }
 
 bool phys_player::check_ground() const {
@@ -220,10 +221,10 @@ void phys_player::thrust(vec2 force) {
     apply_global_force_at_pos({force.x * m_move_dir, force.y}, {}, common::FRAME_TIME);
 }
 
-void phys_player::set_kinematic_state(bool on, bool reset_pos) {
+void phys_player::set_kinematic_state(bool on, path_pos pos) {
     set_static_state(on);
     m_kinematic_state = on;
-    if (reset_pos) m_path_pos = 0;
+    if (pos == path_pos::rewound) m_path_pos = 0;
 }
 
 void phys_player::attach_visual(const display::clip_ptr& clip) {
@@ -262,7 +263,7 @@ bool knight_runs(double direction) {
 void common::set_bounce_state(phys_player& player) {
     player.pop_to_state(state_id::STATE_RUN);
     player.reset_vel_force();
-    player.thrust({-CONST_PLAYER_BOUNCE_FORCE, -0.6 * CONST_PLAYER_BOUNCE_FORCE});
+    player.thrust(KNOCK_BACK);
     player.push_state(state_id::STATE_BOUNCE);
     level_services::get_instance()->dec_health(CONST_HEALTH_BOUNCE_VAL);
 }

@@ -15,6 +15,9 @@ namespace korvath {
 
 class player_state_base;
 
+/// What becomes of the knight's place on his path when he is put on it or taken off it.
+enum class path_pos { rewound, kept };
+
 /// The knight. He has a stack of states: the top one decides what he does in each step and what a
 /// tap means, and the ones below wait to be entered again. States, sensors and items all push and
 /// pop, often in the middle of each other's work; states are never freed during play.
@@ -65,9 +68,9 @@ public:
     // Motion
 
     double get_move_dir() const { return m_move_dir; }
-    /// The camera always follows; `level` also makes it the way that the level leads. His picture
-    /// turns with the next state.
-    void change_direction(double direction, bool level);
+    /// The camera follows at once, his picture with the next state. False if he faced that way
+    /// already.
+    bool change_direction(double direction);
     /// Whether something static or kinematic is under his feet.
     bool check_ground() const;
     /// Off the ground and sinking fast.
@@ -77,7 +80,7 @@ public:
     void thrust(vec2 force);
 
     /// While on, nothing moves him but his path: each step takes him to the path position.
-    void set_kinematic_state(bool on, bool reset_pos = true);
+    void set_kinematic_state(bool on, path_pos pos = path_pos::rewound);
     void set_path_pos(double pos) { m_path_pos = pos; }
     bezier3P& get_path() { return m_bezier3P; }
 

@@ -73,7 +73,7 @@ void background_object::add_cloud(const display::node_ptr& child) {
     }
     m_clouds.push_back(std::make_shared<linear_looped_mover>(placed_item::from(clip)));
     add_child(m_clouds.back());
-    scene.add_object(m_clouds.back(), true, false);
+    scene.add_to_update_list(m_clouds.back());
 }
 
 void background_object::add_layer(const display::node& child) {

@@ -16,7 +16,7 @@ base_object::base_object(std::string_view props)
 int base_object::read_id(std::string_view props, std::string_view key) {
     // NO_ID has every bit set already, so it stays NO_ID inside a group.
     const int group = game_scene::get_instance()->get_group_id();
-    return game_utils::get_property_int(props, key, NO_ID) | (group << 16);
+    return game_utils::get_property_int(props, key, NO_ID) | (group << GROUP_ID_SHIFT);
 }
 
 void base_object::set_action(int action, int value) {

@@ -146,10 +146,10 @@ void base_phys_object::apply_global_force_at_pos(vec2 force, vec2 point, double 
     }
 }
 
-void base_phys_object::update_kinematic_data(double dt, vec2 position, double degrees, bool move,
-                                             bool rotate) {
-    if (move) m_body.set_velocity((position - get_body_pos()) / dt);
-    if (rotate) m_body.set_angular_velocity((to_radians(degrees) - m_body.angle()) / dt);
+void base_phys_object::update_kinematic_data(double dt, std::optional<vec2> position,
+                                             std::optional<double> degrees) {
+    if (position) m_body.set_velocity((*position - get_body_pos()) / dt);
+    if (degrees) m_body.set_angular_velocity((to_radians(*degrees) - m_body.angle()) / dt);
     gfx_update();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "scn/base_active_object.h"
 #include "scn/body_kinds.h"
 
@@ -66,8 +68,8 @@ public:
     /// mass.
     virtual void apply_global_force_at_pos(vec2 force, vec2 point, double dt);
     /// Gives the body the velocities that take it to the position, the angle or both within `dt`.
-    virtual void update_kinematic_data(double dt, vec2 position, double degrees, bool move,
-                                       bool rotate);
+    virtual void update_kinematic_data(double dt, std::optional<vec2> position,
+                                       std::optional<double> degrees);
 
 protected:
     /// One shape for each child named "box" or "sphere". The scale sizes and mirrors the shapes

@@ -34,6 +34,9 @@ constexpr physics::filter sensing(std::uint32_t group, std::uint32_t mask) {
     return {group, mask, CONST_MAIN_SENSOR_GROUP, CONST_MAIN_SENSOR_GROUP, true};
 }
 
+/// Neither collides nor is sensed.
+inline constexpr physics::filter UNTOUCHABLE{0, 0, 0, 0, false};
+
 inline constexpr body_kind STATIC{static_body, solid(CONST_STATIC_COLLISION_GROUP, ALL_BITS),
                                   CONST_CB_STATIC};
 inline constexpr body_kind DYNAMIC{dynamic, solid(CONST_STATIC_DYNAMIC_COLLISION_GROUP, ALL_BITS),

@@ -3,7 +3,6 @@
 #include "anm/rastr_clips_pool.h"
 #include "app/consts.h"
 #include "app/display_utils.h"
-#include "platform/base/error.h"
 #include "platform/base/random.h"
 #include "platform/display/stage.h"
 
@@ -46,11 +45,10 @@ bool game_graphics_fx::update(double dt) {
 
 // Trail
 
-game_trail_fx::game_trail_fx(std::string_view cls, int count, double births_per_second, double side)
-    : m_inv_born_rate(1 / births_per_second), m_emitter_side(side) {
-    for (int i = 0; i < count; ++i) {
-        auto particle = rastr_clips_pool::get_instance()->get_copy_from_pool(cls);
-        if (!particle) throw fatal_error("a trail needs \"" + std::string(cls) + "\" in ALL_CLIPS");
+game_trail_fx::game_trail_fx(std::string_view cls, const emitter& how)
+    : m_inv_born_rate(1 / how.births_per_second), m_emitter_side(how.scatter) {
+    for (int i = 0; i < how.particles; ++i) {
+        auto particle = rastr_clips_pool::get_instance()->require_copy_from_pool(cls);
         particle->onEnd = [](animation& spent) {
             spent.stop();
             spent.detach();

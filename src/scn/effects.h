@@ -40,8 +40,15 @@ private:
 /// container with the coordinates of the target's parent, updates it and detaches it.
 class game_trail_fx final : public base_effect {
 public:
-    /// The class must be in the clip pool. `side` is how far a particle may lie from the target.
-    game_trail_fx(std::string_view cls, int count, double births_per_second, double side);
+    struct emitter {
+        int particles;
+        double births_per_second;
+        /// How far a particle may lie from the target, along each axis.
+        double scatter;
+    };
+
+    /// The class must be in the clip pool.
+    game_trail_fx(std::string_view cls, const emitter& how);
 
     void set_target(const display::node_ptr& target) { m_target = target; }
 

@@ -69,21 +69,21 @@ void game_scene::finalize() {
     screen_shake(false);
 }
 
-void game_scene::add_object(std::shared_ptr<base_object> object, bool updateable, bool attach) {
-    if (!object) return;
-    if (attach) {
-        remove_object(*object, false);
-        m_scene_root->add_child(object);
-        m_objects.push_back(object);
-    }
-    if (updateable) m_updateable_phys_objs.push_back(std::move(object));
+void game_scene::add_object(std::shared_ptr<base_object> object, listing list) {
+    remove_object(*object);
+    m_scene_root->add_child(object);
+    m_objects.push_back(object);
+    if (list == listing::updated) add_to_update_list(std::move(object));
 }
 
-void game_scene::remove_object(base_object& object, bool from_update_list) {
+void game_scene::add_to_update_list(std::shared_ptr<base_object> object) {
+    m_updateable_phys_objs.push_back(std::move(object));
+}
+
+void game_scene::remove_object(base_object& object) {
     const auto held = object.self<base_object>();
     m_scene_root->remove_child(object);
     std::erase(m_objects, held);
-    if (from_update_list) std::erase(m_updateable_phys_objs, held);
 }
 
 base_object* game_scene::get_object_by_id(int id) {

@@ -23,6 +23,9 @@ struct scene_config {
     sound_id hint_over_snd_id = common::CONST_SND_NONE;
 };
 
+/// Whether an object is on the update list, and so does its `processing` in every step.
+enum class listing { passive, updated };
+
 /// Something authored that a build left out. The game goes on without it; lint tells the author.
 struct dropped_item {
     std::string cls;
@@ -56,9 +59,13 @@ public:
 
     /// Stops the clip and gives its raster copy, or null if its class is not in the clip pool.
     static std::shared_ptr<animation> extract_object_data(display::clip& item);
-    /// Only what is attached can be found by id and is reset, frozen and destroyed by the scene.
-    void add_object(std::shared_ptr<base_object> object, bool updateable, bool attach = true);
-    void remove_object(base_object& object, bool from_update_list);
+    /// Puts it on top of the scene root. It can then be found by id, and is reset, frozen and
+    /// destroyed by the scene.
+    void add_object(std::shared_ptr<base_object> object, listing list = listing::passive);
+    /// Takes a passive object off the scene root again.
+    void remove_object(base_object& object);
+    /// For an object that stands elsewhere and needs nothing of the scene but its steps.
+    void add_to_update_list(std::shared_ptr<base_object> object);
     /// The number of the group that is being built, from 1; else 0.
     int get_group_id() const { return m_group_processing ? m_group_id : 0; }
     void report_dropped(dropped_item item) { m_dropped.push_back(std::move(item)); }

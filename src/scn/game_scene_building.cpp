@@ -1,5 +1,6 @@
 #include "anm/anm_utils.h"
 #include "anm/rastr_clips_pool.h"
+#include "app/properties.h"
 #include "platform/base/error.h"
 #include "scn/game_scene.h"
 #include "scn/standard_prefixes.h"
@@ -42,7 +43,7 @@ void game_scene::create_items(const display::node& container, vec2 offset) {
 void game_scene::create_scene_object(const display::node_ptr& child) {
     const auto clip = std::dynamic_pointer_cast<display::clip>(child);
     if (!clip || clip->class_name().empty()) return drop(*child, "not an instance of a class");
-    if (clip->class_name().starts_with(GROUP_PREFIX)) return create_group(*clip);
+    if (game_utils::has_prefix(clip->class_name(), GROUP_PREFIX)) return create_group(*clip);
     create_item(placed_item::from(clip));
 }
 
@@ -57,7 +58,7 @@ void game_scene::create_group(const display::node& group) {
 
 void game_scene::create_item(const placed_item& item) {
     for (const auto& [prefix, build] : standard_prefixes()) {
-        if (item.cls.starts_with(prefix)) return build(*this, item);
+        if (game_utils::has_prefix(item.cls, prefix)) return build(*this, item);
     }
     if (!create_object(item)) drop(*item.clip, "no kind has this prefix");
 }

@@ -3,6 +3,7 @@
 #include "anm/anm_utils.h"
 #include "app/consts.h"
 #include "app/properties.h"
+#include "app/screen.h"
 #include "platform/display/stage.h"
 #include "scn/game_scene.h"
 #include "ui/button_wrapper.h"
@@ -31,7 +32,7 @@ help_object::help_object(const placed_item& item)
       m_tween(has_property(item.props, "tween")),
       m_click(has_property(item.props, "click")),
       m_is_centered(has_property(item.props, "center")) {
-    if (!item.anim) replace_child_with_rastr(*m_gfx, "base", true);
+    if (!item.anim) replace_child_with_rastr(*m_gfx, "base", /*copy=*/true);
     m_gfx->set_pointer_input(true);
     display::stage::get_instance()->prepare(*m_gfx);
 }
@@ -60,7 +61,11 @@ void help_object::pause(bool on) {
 
 void help_object::activate(bool flag, base_object*) {
     set_activated_state(flag);
-    flag ? show() : close();
+    if (flag) {
+        show();
+    } else {
+        close();
+    }
 }
 
 void help_object::show() {
@@ -68,9 +73,7 @@ void help_object::show() {
         set_activated_state(false);
         return end_closing();
     }
-    if (m_is_centered) {
-        m_gfx->set_position({common::CONST_FRAME_HALF_WIDTH, common::CONST_FRAME_HALF_HEIGHT});
-    }
+    if (m_is_centered) m_gfx->set_position(common::FRAME_CENTER);
     // The help root may scroll with the level, and the middle of the frame does not.
     display::node& root = m_is_centered ? scene() : scene().get_help_root();
     if (m_tween) {
@@ -98,7 +101,11 @@ void help_object::end_showing() {
 
 void help_object::close() {
     if (m_play) play_object(*m_gfx, false);
-    m_tween ? m_obj_tween->set_state(base_tween::STATE_HIDE) : end_closing();
+    if (m_tween) {
+        m_obj_tween->set_state(base_tween::STATE_HIDE);
+    } else {
+        end_closing();
+    }
 }
 
 void help_object::end_closing() {

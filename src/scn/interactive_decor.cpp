@@ -5,7 +5,6 @@
 #include "app/properties.h"
 #include "app/random_table.h"
 #include "app/screen.h"
-#include "platform/base/error.h"
 #include "platform/display/stage.h"
 #include "scn/game_scene.h"
 #include "sound/sound_manager.h"
@@ -21,6 +20,8 @@ using scene_utils::screen_x;
 constexpr double CONST_LIGHTING_TIME = 0.5;
 constexpr double CONST_FLOCK_DEFAULT_FLY_TIME = 2.5;
 constexpr double FLOCK_FLY_DIST = 1.5 * CONST_FRAME_WIDTH;
+constexpr double FLOCK_BOB_HEIGHT = 5;
+constexpr double FLOCK_BOB_RATE = 20;  // Radians per second.
 constexpr double CONST_FIRE_SHUTTER_FLY_TIME = 0.5;
 constexpr double CONST_FIRE_SHUTTER_OFFSET_X = 247;
 constexpr double CONST_FIRE_SHUTTER_OFFSET_Y = -483;
@@ -216,7 +217,8 @@ void interactive_decor_flock::perform(double time) {
         sounds().stop_sound(m_snd1_id);
         return finish();
     }
-    const vec2 flown{-m_direction * time * FLOCK_FLY_DIST / m_fly_time, 5 * std::sin(20 * time)};
+    const vec2 flown{-m_direction * time * FLOCK_FLY_DIST / m_fly_time,
+                     FLOCK_BOB_HEIGHT * std::sin(FLOCK_BOB_RATE * time)};
     m_clip->set_visible(true);
     m_clip->set_position(m_place + flown);
     if (auto* wings = sounds().get_sound(m_snd1_id)) {
@@ -233,8 +235,7 @@ double interactive_decor_flock::sound_x() const {
 interactive_decor_fire_shatter::interactive_decor_fire_shatter(const placed_item& item)
     : timed_decor(item.props, item.require_anim()),
       m_direction(mirror_if_turned(*m_clip)),
-      m_shutter_obj(rastr_clips_pool::get_instance()->get_copy_from_pool("img_fire_shutter")) {
-    if (!m_shutter_obj) throw fatal_error("needs \"img_fire_shutter\" in ALL_CLIPS");
+      m_shutter_obj(rastr_clips_pool::get_instance()->require_copy_from_pool("img_fire_shutter")) {
     item.anim->repeat = false;
     m_shutter_obj->set_rotation(CONST_FIRE_SHUTTER_ANGLE * m_direction);
     m_shutter_obj->set_visible(false);

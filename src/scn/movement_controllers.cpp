@@ -107,9 +107,8 @@ void base_movement_controller::set_action(int action, int value) {
 }
 
 void base_movement_controller::set_auto_aiming_mode(bool on) {
-    auto* tracked = m_target
-                        ? game_scene::get_instance()->get_object_by_id(m_target->get_target_id())
-                        : nullptr;
+    const int tracked_id = m_target ? m_target->get_target_id() : NO_ID;
+    auto* tracked = game_scene::get_instance()->get_object_by_id(tracked_id);
     m_auto_aiming = on && tracked;
     m_tracked_object = dynamic_cast<base_phys_object*>(tracked);
 }
@@ -121,7 +120,11 @@ void base_movement_controller::tell(int action) {
 // Switching
 
 void base_movement_controller::activate(bool flag, base_object* activator) {
-    flag ? switch_on(activator) : switch_off(activator);
+    if (flag) {
+        switch_on(activator);
+    } else {
+        switch_off(activator);
+    }
 }
 
 void base_movement_controller::switch_on(base_object* activator) {
@@ -181,8 +184,8 @@ void base_movement_controller::event_update() {
 }
 
 void base_movement_controller::aim(double step) {
-    if (const auto way =
-            object_tracking(m_tracked_object ? m_tracked_object->get_body_pos() : vec2{})) {
+    const vec2 tracked = m_tracked_object ? m_tracked_object->get_body_pos() : vec2{};
+    if (const auto way = object_tracking(tracked)) {
         if (std::abs(*way) <= step) {
             // Or it would coast through the whole stop at the speed of its last step.
             m_target->reset_vel_force();
@@ -211,8 +214,10 @@ void base_movement_controller::count_pass() {
     if (m_keys.iterations_cnt == 1) {
         // A single pass stays at its end for one more frame.
         if (!last) switch_off(nullptr);
+    } else if (last) {
+        switch_off(nullptr);
     } else {
-        last ? switch_off(nullptr) : set_forward(!m_fwd_move);
+        set_forward(!m_fwd_move);
     }
 }
 
@@ -271,7 +276,7 @@ void movement_cntrl_linear::prepare() {
 }
 
 void movement_cntrl_linear::update_target(double distance) {
-    target()->update_kinematic_data(FRAME_TIME, m_start + direction() * distance, 0, true, false);
+    target()->update_kinematic_data(FRAME_TIME, m_start + direction() * distance, std::nullopt);
 }
 
 std::optional<double> movement_cntrl_linear::object_tracking(vec2 tracked) const {
@@ -291,7 +296,7 @@ void movement_cntrl_rotate::prepare() {
 
 void movement_cntrl_rotate::update_target(double distance) {
     const double angle = m_start_angle + direction().x * distance;
-    target()->update_kinematic_data(FRAME_TIME, {}, angle, false, true);
+    target()->update_kinematic_data(FRAME_TIME, std::nullopt, angle);
 }
 
 std::optional<double> movement_cntrl_rotate::object_tracking(vec2 tracked) const {

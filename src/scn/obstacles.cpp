@@ -8,6 +8,7 @@ namespace korvath {
 namespace {
 
 constexpr double CONST_FALLING_BLOCK_FALL_DIST = common::CONST_FRAME_HEIGHT;
+constexpr double FALLING_BLOCK_TUMBLE = -90;  // Degrees over that distance.
 
 }  // namespace
 
@@ -81,7 +82,7 @@ void phys_falling_block::event_falling() {
     const double eased = 2 * m_timer * m_timer * m_timer;
     const vec2 place = m_start + vec2{0, CONST_FALLING_BLOCK_FALL_DIST * eased};
     if (m_timer < 1 && place.y <= m_end_y) {
-        return update_kinematic_data(dt, place, -90 * eased, true, true);
+        return update_kinematic_data(dt, place, FALLING_BLOCK_TUMBLE * eased);
     }
     m_on_frame.stop();
     set_visible(false);

@@ -227,7 +227,7 @@ void phys_destructible_object::throw_piece(const debris_part_data& piece) {
     if (whole.rotation() != 0) object.set_angle(whole.rotation());
     object.set_pos(place);
     object.gfx_update();
-    scene().add_object(piece.obj, false);
+    scene().add_object(piece.obj);
     if (m_force == vec2{}) return;
     const vec2 off_center{0, PUSH_SPREAD * (random::uniform() - 0.5)};
     object.apply_global_force_at_pos(m_force, place + off_center, PUSH_TIME);
@@ -245,7 +245,7 @@ void phys_destructible_object::hide_debris() {
     m_on_debris.stop();
     for (const auto& piece : m_debris) {
         piece.obj->remove_from_space();
-        scene().remove_object(*piece.obj, false);
+        scene().remove_object(*piece.obj);
     }
 }
 

@@ -9,6 +9,8 @@ namespace korvath::scene_consts {
 
 inline constexpr int NO_ID = -1;
 inline constexpr int SCENE_ID = 0;
+/// An id that is private to a group carries the group's number above this many bits.
+inline constexpr int GROUP_ID_SHIFT = 16;
 
 /// What `set_action` understands. Levels give these by number, under the key "action".
 enum action_id : int {

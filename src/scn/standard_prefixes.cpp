@@ -14,7 +14,7 @@ namespace {
 void add_decor(display::node& layer, const placed_item& item) {
     if (!item.anim) {
         if (item.props.starts_with("rastr"))
-            game_utils::replace_vector_with_rastr_ex(*item.clip, true);
+            game_utils::replace_vector_with_rastr_ex(*item.clip, /*copy=*/true);
         if (item.clip->total_frames() > 1) game_utils::play_clip(*item.clip, true);
     }
     layer.add_child(item.look());
@@ -37,22 +37,22 @@ void level_marker(game_scene& scene, const placed_item& item) {
 }
 
 void timer(game_scene& scene, const placed_item& item) {
-    scene.add_object(std::make_shared<base_timer>(item.props), true);
+    scene.add_object(std::make_shared<base_timer>(item.props), listing::updated);
 }
 
 template <class T, const body_kind& Kind>
 void with_body(game_scene& scene, const placed_item& item) {
-    scene.add_object(std::make_shared<T>(item, Kind), false);
+    scene.add_object(std::make_shared<T>(item, Kind));
 }
 
 template <class T>
 void passive(game_scene& scene, const placed_item& item) {
-    scene.add_object(std::make_shared<T>(item), false);
+    scene.add_object(std::make_shared<T>(item));
 }
 
 template <class T>
 void updated(game_scene& scene, const placed_item& item) {
-    scene.add_object(std::make_shared<T>(item), true);
+    scene.add_object(std::make_shared<T>(item), listing::updated);
 }
 
 constexpr standard_prefix TABLE[] = {

@@ -16,6 +16,10 @@ namespace {
 using namespace common;
 using enum state_id;
 
+// The pushes with which he comes off a rope, and slips off the last handhold.
+constexpr vec2 OFF_A_ROPE = vec2{0.01, 1} * CONST_PLAYER_ROPE_JUMPING_OFF_FORCE;
+constexpr vec2 OFF_A_HANDHOLD = vec2{1, 0.15} * CONST_PLAYER_HANDHOLD_JUMPING_OFF_FORCE;
+
 /// Ends whatever he was doing, and drops a tap that was meant for it.
 void take_over(phys_player& knight, state_id next, const state_data& data = {}) {
     knight.pop_to_state(STATE_RUN);
@@ -32,14 +36,14 @@ void sensor_rope::enter(phys_player& knight, phys_sensor& /*owner*/) {
 void sensor_rope::leave(phys_player& knight) {
     take_over(knight, STATE_FALL);
     knight.set_vy(-knight.get_vy());
-    knight.thrust(vec2{0.01, 1} * CONST_PLAYER_ROPE_JUMPING_OFF_FORCE);
+    knight.thrust(OFF_A_ROPE);
 }
 
 void sensor_wall::enter(phys_player& knight, phys_sensor& owner) {
     m_player = &knight;
     m_direction = owner.get_direction();
     knight.pop_to_state(STATE_RUN);
-    knight.change_direction(-m_direction, false);
+    knight.change_direction(-m_direction);
     take_over(knight, STATE_WALL_IDLE);
 }
 
@@ -65,12 +69,16 @@ void sensor_handhold::leave(phys_player& knight) {
     if (!hanging || hanging->get_next_handhold_id() >= 0) return;
     take_over(knight, STATE_FALL);
     knight.reset_vel_force();
-    knight.thrust(vec2{1, 0.15} * CONST_PLAYER_HANDHOLD_JUMPING_OFF_FORCE);
+    knight.thrust(OFF_A_HANDHOLD);
 }
+
+sensor_turn::sensor_turn(to side, state_id by)
+    : m_direction(side == to::right ? phys_player::MOVE_RIGHT : phys_player::MOVE_LEFT),
+      m_turning_state(by) {}
 
 void sensor_turn::enter(phys_player& knight, phys_sensor& /*owner*/) {
     if (knight.get_move_dir() == m_direction) return;
-    knight.push_state(m_cinematic ? STATE_CINEMATIC_TURN : STATE_BRAKING, turn{m_direction});
+    knight.push_state(m_turning_state, turn{m_direction});
 }
 
 void sensor_direction::enter(phys_player& knight, phys_sensor& owner) {

@@ -38,14 +38,16 @@ class sensor_handhold final : public knight_sensor {
 /// Makes him brake and turn, unless he runs its way already.
 class sensor_turn final : public knight_sensor {
 public:
-    explicit sensor_turn(bool turn_right, bool cinematic = false)
-        : m_direction(turn_right ? 1 : -1), m_cinematic(cinematic) {}
+    enum class to { left, right };
+
+    /// `by` is the state in which he turns.
+    explicit sensor_turn(to side, state_id by = state_id::STATE_BRAKING);
 
 private:
     void enter(phys_player& knight, phys_sensor& owner) override;
 
     double m_direction;
-    bool m_cinematic;
+    state_id m_turning_state;
 };
 
 /// Turns him the way that the host faces, if he runs against both that and the level's way.

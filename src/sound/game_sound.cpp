@@ -73,7 +73,7 @@ void game_sound::resume(double position_ms) {
 }
 
 game_music::game_music(std::string_view cls)
-    : game_sound(cls, true, common::CONST_MUSIC_MAX_VOLUME) {}
+    : game_sound(cls, /*looped=*/true, common::CONST_MUSIC_MAX_VOLUME) {}
 
 game_sound_cache::game_sound_cache(std::string_view cls, bool looped, int count) {
     for (int i = 0; i < count; ++i) m_cache.push_back(std::make_unique<game_sound>(cls, looped));

@@ -71,7 +71,8 @@ std::unique_ptr<isound> make_sound(const sound_entry& entry) {
     switch (entry.use) {
         case kind::music: return std::make_unique<game_music>(entry.cls);
         case kind::overlapping:
-            return std::make_unique<game_sound_cache>(entry.cls, false, overlapping_copies);
+            return std::make_unique<game_sound_cache>(entry.cls, /*looped=*/false,
+                                                      overlapping_copies);
         default: return std::make_unique<game_sound>(entry.cls, entry.use == kind::looped);
     }
 }

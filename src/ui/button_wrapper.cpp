@@ -28,11 +28,11 @@ void button_wrapper::set_click_handler(click_handler on_click) {
     m_owner_handler.listen(on(pointer::click));
 }
 
-void button_wrapper::enable(bool on, bool no_hand) {
+void button_wrapper::enable(bool on) {
     m_enabled = on;
     if (!m_look) return;
     show_frame(on ? BTN_OUT_IMG : BTN_DISABLED_IMG);
-    m_look->set_hand_cursor(!no_hand);
+    m_look->set_hand_cursor(on);
 }
 
 void button_wrapper::destroy() {
@@ -42,8 +42,7 @@ void button_wrapper::destroy() {
 }
 
 void button_wrapper::show_frame(frame number) {
-    if (number <= game_utils::total_frames_of(*m_look))
-        game_utils::goto_frame_object(*m_look, number);
+    game_utils::goto_frame_if_present(*m_look, number);
 }
 
 void button_wrapper::event_over() {
@@ -63,13 +62,13 @@ void button_wrapper::event_click() {
 namespace game_utils {
 
 button_ptr create_button(display::node& parent, std::string_view cls, std::string_view name,
-                         click_handler on_click, bool replace, sound_id click_sound,
+                         click_handler on_click, button_look look, sound_id click_sound,
                          sound_id over_sound) {
     const auto child = parent.child_by_name(name);
     if (!child) return nullptr;
     auto& holder = *child->parent();
     button_ptr button;
-    if (replace) {
+    if (look == button_look::pooled) {
         button = create_rastr_button(cls, std::move(on_click), click_sound, over_sound);
         button->set_position(child->position());
         child->set_visible(false);
@@ -82,15 +81,22 @@ button_ptr create_button(display::node& parent, std::string_view cls, std::strin
 }
 
 button_ptr create_button_ex(display::node& parent, std::string_view name, click_handler on_click,
-                            bool replace, sound_id click_sound, sound_id over_sound) {
+                            button_look look, sound_id click_sound, sound_id over_sound) {
     const auto child = parent.child_by_name(name);
     if (!child) return nullptr;
     auto& holder = *child->parent();
     const auto depth = holder.child_index(*child);
-    auto button = create_button(parent, child->class_name(), name, std::move(on_click), replace,
+    auto button = create_button(parent, child->class_name(), name, std::move(on_click), look,
                                 click_sound, over_sound);
     holder.add_child_at(button, depth);
     return button;
+}
+
+button_ptr require_button(display::node& parent, std::string_view cls, std::string_view name,
+                          click_handler on_click) {
+    parent.require_child(name);
+    return create_button(parent, cls, name, std::move(on_click), button_look::pooled,
+                         common::CONST_SND_BTN_CLICK);
 }
 
 button_ptr create_rastr_button(std::string_view cls, click_handler on_click, sound_id click_sound,

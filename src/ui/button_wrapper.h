@@ -21,7 +21,8 @@ public:
 
     /// Replaces the owner's handler. Clicks reach it even while the button is disabled.
     void set_click_handler(click_handler on_click);
-    void enable(bool on, bool no_hand = false);
+    /// Disabled, it shows no hand cursor either.
+    void enable(bool on);
     bool is_enabled() const { return m_enabled; }
     /// The look.
     const display::node_ptr& get_clip() const { return m_look; }
@@ -48,18 +49,26 @@ private:
 
 using button_ptr = std::shared_ptr<button_wrapper>;
 
+/// What a button that is made of an authored child shows: the child itself or, while that stays
+/// hidden, a pooled copy of a class.
+enum class button_look { authored, pooled };
+
 namespace game_utils {
 
-/// Makes the named child a button, on top of the parent; null if there is no such child. With
-/// `replace` the child is hidden and a pooled copy of `cls` is the look.
+/// Makes the named child a button, on top of the parent; null if there is no such child. `cls` is
+/// for a pooled look.
 button_ptr create_button(display::node& parent, std::string_view cls, std::string_view name,
-                         click_handler on_click, bool replace = false,
+                         click_handler on_click, button_look look = button_look::authored,
                          sound_id click_sound = common::CONST_SND_NONE,
                          sound_id over_sound = common::CONST_SND_NONE);
 /// The same, but with the child's own class, and at the child's depth.
 button_ptr create_button_ex(display::node& parent, std::string_view name, click_handler on_click,
-                            bool replace = false, sound_id click_sound = common::CONST_SND_NONE,
+                            button_look look = button_look::authored,
+                            sound_id click_sound = common::CONST_SND_NONE,
                             sound_id over_sound = common::CONST_SND_NONE);
+/// The usual button: a pooled look and the usual click, for a child that the art must have.
+button_ptr require_button(display::node& parent, std::string_view cls, std::string_view name,
+                          click_handler on_click);
 /// A button that stands nowhere yet, with a pooled copy of `cls` as its look.
 button_ptr create_rastr_button(std::string_view cls, click_handler on_click,
                                sound_id click_sound = common::CONST_SND_NONE,

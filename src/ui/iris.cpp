@@ -11,18 +11,18 @@
 namespace korvath {
 namespace {
 
+using common::FRAME_CENTER;
 using common::FRAME_TIME;
 
 constexpr double CONST_DIAPHRAGM_TIME = 0.3;
 constexpr double icon_time = 0.5;
-constexpr vec2 center{common::CONST_FRAME_HALF_WIDTH, common::CONST_FRAME_HALF_HEIGHT};
 
 /// At scale 1 it passes through the frame's corners.
 display::node_ptr make_circle() {
-    const double radius = center.length();
+    const double radius = FRAME_CENTER.length();
     auto circle = std::make_shared<display::shape>(display::figure{
         .contour = display::path::ellipse({}, {radius, radius}), .fill = display::paint{}});
-    circle->set_position(center);
+    circle->set_position(FRAME_CENTER);
     return circle;
 }
 
@@ -133,7 +133,7 @@ void iris::put_mask(double scale) {
 void iris::put_cover() {
     if (!m_sandglass) {
         m_sandglass = rastr_clips_pool::get_instance()->require_from_pool("sandglass");
-        m_sandglass->set_position(center);
+        m_sandglass->set_position(FRAME_CENTER);
     }
     m_stage.add_child(m_background);
     m_stage.add_child(m_sandglass);

@@ -26,8 +26,7 @@ void game_toggle_button::press(bool on) {
 }
 
 void game_toggle_button::show_frame(frame number) {
-    if (number <= game_utils::total_frames_of(*m_look))
-        game_utils::goto_frame_object(*m_look, number);
+    game_utils::goto_frame_if_present(*m_look, number);
 }
 
 game_cursor_button::game_cursor_button(std::string_view cls)

@@ -11,10 +11,10 @@ wnd_yes_no::wnd_yes_no(display::node_ptr window, callback on_yes, callback on_no
       m_wnd(std::move(window)),
       m_yes_cb(std::move(on_yes)),
       m_no_cb(std::move(on_no)) {
-    m_btn_yes = game_utils::create_button_ex(*m_wnd, "yes", {this, &wnd_yes_no::event_yes}, true,
-                                             click_sound);
-    m_btn_no = game_utils::create_button_ex(*m_wnd, "no", {this, &wnd_yes_no::event_no}, true,
-                                            click_sound);
+    m_btn_yes = game_utils::create_button_ex(*m_wnd, "yes", {this, &wnd_yes_no::event_yes},
+                                             button_look::pooled, click_sound);
+    m_btn_no = game_utils::create_button_ex(*m_wnd, "no", {this, &wnd_yes_no::event_no},
+                                            button_look::pooled, click_sound);
     m_wnd_rastr = game_utils::replace_child_with_rastr(*m_wnd, "base");
     m_wnd->detach();
     add_child(m_tween);

@@ -217,7 +217,8 @@ TEST(effects, a_burst_runs_once_at_a_time_by_the_fixed_step_even_through_a_reset
 TEST(effects, a_trail_leaves_particles_where_its_target_was_until_they_end) {
     stage_set set(put("probe"));
     const auto target = std::make_shared<display::node>();
-    const auto trail = std::make_shared<game_trail_fx>("gesture", 3, 10, 10);
+    const auto trail = std::make_shared<game_trail_fx>(
+        "gesture", game_trail_fx::emitter{.particles = 3, .births_per_second = 10, .scatter = 10});
     trail->set_target(target);
     trail->start();
     for (int step = 1; step <= 4; ++step) {

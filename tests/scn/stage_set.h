@@ -75,7 +75,8 @@ private:
 
     template <class T, class... Args>
     bool build(Args&&... args) {
-        add_object(std::make_shared<T>(args...), std::is_same_v<T, probe>);
+        add_object(std::make_shared<T>(args...),
+                   std::is_same_v<T, probe> ? listing::updated : listing::passive);
         return true;
     }
 

@@ -4,6 +4,7 @@
 #include "app/user_game_data.h"
 #include "flow/game_level.h"
 #include "flow/game_menu.h"
+#include "flow/intro_comix.h"
 #include "flow/level_table.h"
 #include "flow/main.h"
 #include "flow/menu_screens.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int longest_wait = 5000;
 constexpr int drag_frames = 8;
-constexpr vec2 comic_skip_button{595, 40};
+constexpr vec2 comic_skip_button = intro_comix::SKIP_BUTTON_PLACE;
 
 std::string_view name_of(game_level::state state) {
     switch (state) {
@@ -93,7 +94,7 @@ void game_driver::restart() {
 }
 
 store::table& game_driver::progress() const {
-    return store::storage::get_instance()->open("korvath");
+    return store::storage::get_instance()->open(user_game_data::STORE_NAME);
 }
 
 game_level* game_driver::level() const {

@@ -1,10 +1,9 @@
 #include "lab/lint.h"
 
-#include <numeric>
-
 #include "flow/game_level.h"
 #include "flow/level_table.h"
 #include "lab/class_needs.h"
+#include "lab/proof/route.h"
 #include "platform/base/error.h"
 
 namespace korvath::lab {
@@ -56,9 +55,10 @@ void check_level(game_driver& game, int number, fault_list& faults) {
     const auto check_target = [&](const base_object& sender) {
         const int target = sender.get_target_id();
         if (target < 0 || level.get_object_by_id(target)) return;
-        const int group = target >> 16;
-        faults.add(where + "nothing has the id of \"target" + std::to_string(target & 0xFFFF) +
-                   '"' + (group > 0 ? " in group " + std::to_string(group) : ""));
+        const int group = target >> scene_consts::GROUP_ID_SHIFT;
+        const int written = target - (group << scene_consts::GROUP_ID_SHIFT);
+        faults.add(where + "nothing has the id of \"target" + std::to_string(written) + '"' +
+                   (group > 0 ? " in group " + std::to_string(group) : ""));
     };
     check_target(level);
     for (const auto& object : level.objects()) check_target(*object);
@@ -78,10 +78,7 @@ void check_levels(const game_options& options, const std::vector<int>& levels, f
 }  // namespace
 
 std::vector<std::string> lint(const game_options& options, std::vector<int> levels) {
-    if (levels.empty()) {
-        levels.resize(common::CONST_ARR_LEVELS.size());
-        std::iota(levels.begin(), levels.end(), 1);
-    }
+    if (levels.empty()) levels = all_levels();
     fault_list faults;
     faults.attempt([&] { check_library(options.platform, faults); });
     check_levels(options, levels, faults);

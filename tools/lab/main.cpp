@@ -131,12 +131,6 @@ struct drive_command {
 
 const CLI::Range any_level(1, CLOSING_SCENE);
 
-std::vector<int> all_levels() {
-    std::vector<int> levels;
-    for (int level = 1; level <= CLOSING_SCENE; ++level) levels.push_back(level);
-    return levels;
-}
-
 struct solve_command {
     int level = 0;
     solve_options wishes;

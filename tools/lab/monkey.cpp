@@ -65,7 +65,10 @@ void play_outing(const game_options& setup, const monkey_options& options, int p
 class script_writer {
 public:
     void add(std::string_view command) {
-        if (command == "wait 1") return void(++m_waited);
+        if (command == "wait 1") {
+            ++m_waited;
+            return;
+        }
         m_text += pending_wait() + std::string(command) + '\n';
         m_waited = 0;
     }

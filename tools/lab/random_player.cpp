@@ -18,7 +18,7 @@ void find_buttons(const display::node& node, std::vector<vec2>& centres) {
     if (!node.visible()) return;
     if (node.hand_cursor()) {
         const rect box = node.bounds(node.global_matrix());
-        const vec2 centre{box.x + box.width / 2 - common::get_root_x(), box.y + box.height / 2};
+        const vec2 centre = box.center() - vec2{common::get_root_x(), 0};
         centres.push_back(centre / common::FRAME_RESCALE_RATIO);
     }
     for (const auto& child : node.children()) find_buttons(*child, centres);
@@ -85,7 +85,13 @@ void random_player::tap_along(int frames) {
     for (; frames > 0; --frames) {
         const std::string_view state = level_state(m_game);
         if (state != "game" && state != "show_help") return;
-        if (one_in(pace)) state == "game" ? m_run(tap_in_play) : tap_button();
+        if (one_in(pace)) {
+            if (state == "game") {
+                m_run(tap_in_play);
+            } else {
+                tap_button();
+            }
+        }
         m_run("wait 1");
     }
 }

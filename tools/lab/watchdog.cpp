@@ -14,7 +14,7 @@
 namespace korvath::lab {
 namespace {
 
-constexpr int ten_seconds = 400;
+constexpr int ten_seconds = 10 * FRAMES_PER_SECOND;
 /// Caching takes a frame for each clip.
 constexpr int longest_caching = 4000;
 /// More than he shifts by jumping against a wall, less than any move that gets him somewhere.

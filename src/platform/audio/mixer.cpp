@@ -155,7 +155,8 @@ void mixer::render_voice(std::size_t index, std::span<float> samples) {
 
     const std::lock_guard lock(m_mutex);
     if (voice& now = m_voices[index]; now.start == wanted.start) {
-        now.ended = move_on(now.state, now.source->length_ms, samples.size() * 500.0 / sample_rate);
+        const double rendered_ms = 1000.0 * (samples.size() / 2) / sample_rate;
+        now.ended = move_on(now.state, now.source->length_ms, rendered_ms);
     }
 }
 

@@ -139,7 +139,7 @@ public:
     event<pointer_event&>& on(pointer kind);
     /// Off: the pointer passes through the node's own leaves.
     bool pointer_enabled() const { return m_pointer_enabled; }
-    void set_pointer_enabled(bool on) { m_pointer_enabled = on; }
+
     /// Off: the node is hit as a whole, and nothing inside it is a target.
     bool pointer_children() const { return m_pointer_children; }
     void set_pointer_children(bool on) { m_pointer_children = on; }

@@ -12,6 +12,8 @@ template <class T>
 using cairo_ptr = std::unique_ptr<T, void (*)(T*)>;
 
 constexpr int largest_side = 16384;
+/// In pixels; it bounds the size of a filtered layer.
+constexpr double longest_filter_reach = 256;
 
 image blank_image(int width, int height) {
     return {width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
@@ -101,7 +103,7 @@ private:
         const double filter_scale = whole.filters_in_pixels ? 1 : to_pixels.largest_scale();
         vec2 reach;
         for (const filter& effect : whole.filters) reach += effect.scaled(filter_scale).reach();
-        reach = {std::min(reach.x, 256.0), std::min(reach.y, 256.0)};
+        reach = {std::min(reach.x, longest_filter_reach), std::min(reach.y, longest_filter_reach)};
         const rect area =
             whole_pixels(to_pixels.apply(art.bounds()).intersected(m_area).grown(reach.x, reach.y));
         if (!(area.width >= 1 && area.height >= 1) || !area.overlaps(m_area)) return;
@@ -141,8 +143,14 @@ private:
         const vec2* p = contour.points().data();
         for (const path::verb step : contour.verbs()) {
             switch (step) {
-                case path::verb::move: cairo_move_to(cr(), p->x, p->y), ++p; break;
-                case path::verb::line: cairo_line_to(cr(), p->x, p->y), ++p; break;
+                case path::verb::move:
+                    cairo_move_to(cr(), p->x, p->y);
+                    ++p;
+                    break;
+                case path::verb::line:
+                    cairo_line_to(cr(), p->x, p->y);
+                    ++p;
+                    break;
                 case path::verb::curve:
                     cairo_curve_to(cr(), p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
                     p += 3;

@@ -54,7 +54,6 @@ public:
     std::optional<rect> char_box(std::size_t index) const;
     /// Shows the whole text highlighted.
     void set_selected(bool on);
-    bool selected() const { return m_selected; }
 
     const drawing_ptr& artwork() const override { return m_art; }
 

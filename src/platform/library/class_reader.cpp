@@ -19,6 +19,7 @@ constexpr const char* label = "inkscape:label";
 
 // A few nested repeats multiply quickly; beyond these a class could not be drawn in good time.
 constexpr std::size_t deepest_use = 24;
+constexpr std::size_t most_styles = 1000;
 constexpr double heaviest_class = 200'000;
 constexpr double longest_timeline = 10'000;
 
@@ -151,7 +152,7 @@ T class_reader::read_once(cache<T>& known, const element& source, const style& o
         source.fail("'" + std::string(source["id"]) + "' contains itself");
     }
     if (m_open.size() >= deepest_use) source.fail("classes are nested too deeply");
-    if (known[source.node()].size() > 1000) source.fail("this is used in too many styles");
+    if (known[source.node()].size() > most_styles) source.fail("this is used in too many styles");
 
     m_open.push_back(source);
     const struct closer {

@@ -142,10 +142,6 @@ void body::set_tag(tag value) {
     refile(*this, [&] { m_state->label = value; });
 }
 
-tag body::get_tag() const {
-    return m_state->label;
-}
-
 void body::set_visual_sync(std::function<void()> sync) {
     m_state->visual_sync = std::move(sync);
 }

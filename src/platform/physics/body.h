@@ -77,7 +77,6 @@ public:
     void set_slippery(bool on);
 
     void set_tag(tag value);
-    tag get_tag() const;
 
     /// The owner outlives the body, or clears the link.
     void set_owner(body_owner* owner) { m_owner = owner; }

@@ -31,6 +31,12 @@ std::string file_name(int level) {
 
 }  // namespace
 
+std::vector<int> all_levels() {
+    std::vector<int> levels;
+    for (int level = 1; level <= CLOSING_SCENE; ++level) levels.push_back(level);
+    return levels;
+}
+
 std::filesystem::path route_file(int level) {
     return std::filesystem::path(KORVATH_SOURCE_DIR) / "tests" / "routes" / file_name(level);
 }

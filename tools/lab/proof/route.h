@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "app/consts.h"
+
 namespace korvath::lab {
 
-inline constexpr int FRAMES_PER_SECOND = 40;
+inline constexpr int FRAMES_PER_SECOND = static_cast<int>(common::CONST_FRAME_RATE);
 /// A run is given up this long after its last tap.
 inline constexpr int LONGEST_RUN_OUT = 45 * FRAMES_PER_SECOND;
 /// Levels are numbered as the player sees them, and this one comes last.
-inline constexpr int CLOSING_SCENE = 51;
+inline constexpr int CLOSING_SCENE = common::CONST_MAX_LEVELS + 1;
+
+std::vector<int> all_levels();
 
 /// The frames to tap on, ascending. The first tap is frame 0; frames spent in hints do not count.
 using route = std::vector<int>;
