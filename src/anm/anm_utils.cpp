@@ -79,8 +79,9 @@ animation_ptr replace_child_with_rastr(display::node& container, std::string_vie
 }
 
 void replace_vector_with_rastr(display::node& container, std::string_view name, bool copy) {
-    if (const auto child = container.child_by_name(name))
+    if (const auto child = container.child_by_name(name)) {
         replace_vector_with_rastr_ex(*child, copy);
+    }
 }
 
 void replace_vector_with_rastr_ex(display::node& container, bool copy) {

@@ -7,24 +7,24 @@
 namespace korvath::game_utils {
 namespace {
 
-constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
+constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 
 double read_whole(std::string_view text, std::chars_format format) {
     double value = 0;
     const char* const last = text.data() + text.size();
     const auto [end, error] = std::from_chars(text.data(), last, value, format);
-    return error == std::errc{} && end == last ? value : not_a_number;
+    return error == std::errc{} && end == last ? value : NOT_A_NUMBER;
 }
 
 double read_unsigned(std::string_view text) {
     if (text.starts_with("0x") || text.starts_with("0X")) {
         text.remove_prefix(2);
         const bool whole = text.find_first_not_of("0123456789abcdefABCDEF") == text.npos;
-        return whole ? read_whole(text, std::chars_format::hex) : not_a_number;
+        return whole ? read_whole(text, std::chars_format::hex) : NOT_A_NUMBER;
     }
     // Left to itself the reader would also take "inf", "nan" and a second sign.
     const bool numeric = text.find_first_of("0123456789.") == 0;
-    return numeric ? read_whole(text, std::chars_format::general) : not_a_number;
+    return numeric ? read_whole(text, std::chars_format::general) : NOT_A_NUMBER;
 }
 
 double read_number(std::string_view text) {

@@ -8,7 +8,7 @@ namespace {
 
 using display::transform3d;
 
-constexpr vec2 top_center{CONST_FRAME_HALF_WIDTH, 0};
+constexpr vec2 TOP_CENTER{CONST_FRAME_HALF_WIDTH, 0};
 
 double half_turn(double direction) {
     return direction < 0 ? -CONST_MENU_ANM_X_AXIS_ROT_ANGLE : CONST_MENU_ANM_X_AXIS_ROT_ANGLE;
@@ -16,7 +16,7 @@ double half_turn(double direction) {
 
 void hinge_at_bottom(display::node* page, double angle) {
     if (!page) return;
-    page->set_transform_3d(transform3d(top_center)
+    page->set_transform_3d(transform3d(TOP_CENTER)
                                .translate(0, -CONST_FRAME_HEIGHT, 0)
                                .rotate_x(angle)
                                .translate(0, CONST_FRAME_HEIGHT, 0));

@@ -10,7 +10,7 @@
 namespace korvath {
 namespace {
 
-constexpr std::string_view unlocked = "unlocked";
+constexpr std::string_view UNLOCKED = "unlocked";
 
 std::string status_key(int level) {
     return "l" + std::to_string(level) + "status";
@@ -51,11 +51,11 @@ void user_game_data::open_level(int level) {
 }
 
 void user_game_data::unlock_level(int level) {
-    set_data(status_key(level), unlocked);
+    set_data(status_key(level), UNLOCKED);
 }
 
 bool user_game_data::is_unlocked_level(int level) const {
-    return get_data(status_key(level)) == unlocked;
+    return get_data(status_key(level)) == UNLOCKED;
 }
 
 void user_game_data::set_level_rank(int level, int rank) {
@@ -68,11 +68,11 @@ int user_game_data::get_level_rank(int level) const {
 }
 
 void user_game_data::unlock_achievement(int achievement) {
-    set_data(achievement_key(achievement), unlocked);
+    set_data(achievement_key(achievement), UNLOCKED);
 }
 
 bool user_game_data::is_unlocked_achievement(int achievement) const {
-    return get_data(achievement_key(achievement)) == unlocked;
+    return get_data(achievement_key(achievement)) == UNLOCKED;
 }
 
 void user_game_data::set_achievement_count(int achievement, int count) {

@@ -15,7 +15,7 @@ namespace {
 
 using common::CONST_ACHIEVEMENTS;
 
-constexpr auto progress_font = common::CONST_FONT_GROUP_INFO_WHITE_14;
+constexpr auto PROGRESS_FONT = common::CONST_FONT_GROUP_INFO_WHITE_14;
 
 enum status_frame { locked = 1, unlocked = 2, locked_touched = 3, unlocked_touched = 4 };
 
@@ -34,7 +34,7 @@ achievement::achievement(int id, std::shared_ptr<achievement_desc_tweening> desc
     title->set_text(std::string(CONST_ACHIEVEMENTS[id].name));
     fonts.bake_and_replace_text(*title);
     m_progress_text = fonts.build_and_replace_text(
-        progress_font, *m_gfx->require_child<display::text_field>("val"));
+        PROGRESS_FONT, *m_gfx->require_child<display::text_field>("val"));
     for (const auto part : {"back", "status", "progress"}) {
         game_utils::replace_child_with_rastr(*m_gfx, part, /*copy=*/true);
     }
@@ -53,7 +53,7 @@ void achievement::validate() {
     const double share = save().is_unlocked_achievement(m_id) ? 1 : 1.0 * count / target;
     m_gfx->require_child("progress")->set_scale_x(share);
     font_render::get_instance()->update_text(
-        progress_font, m_progress_text,
+        PROGRESS_FONT, m_progress_text,
         "[" + std::to_string(count) + "/" + std::to_string(target) + "]");
     show_status(false);
 }

@@ -13,18 +13,18 @@
 namespace korvath {
 namespace {
 
-constexpr auto font_group = common::CONST_FONT_GROUP_INFO_WHITE_18;
-constexpr vec2 hint_position{395, 360};
+constexpr auto FONT_GROUP = common::CONST_FONT_GROUP_INFO_WHITE_18;
+constexpr vec2 HINT_POSITION{395, 360};
 
 }  // namespace
 
 artefact_manager::artefact_manager(std::string_view art_class)
     : m_clip(game_utils::create_sprite(art_class)),
       m_progress_text(font_render::get_instance()->build_and_replace_text(
-          font_group, *m_clip->require_child<display::text_field>("val"))),
+          FONT_GROUP, *m_clip->require_child<display::text_field>("val"))),
       m_hint(rastr_clips_pool::get_instance()->require_from_pool("artef_hint")),
       m_hint_tweener(
-          std::make_shared<obj_tween_simple>(pop_options{.position = hint_position, .speed = 3})) {
+          std::make_shared<obj_tween_simple>(pop_options{.position = HINT_POSITION, .speed = 3})) {
     const auto picture = m_clip->require_child("data_block");
     game_utils::replace_vector_with_rastr_ex(*picture);
     m_on_roll_over.listen(picture->on(display::pointer::roll_over));
@@ -51,7 +51,7 @@ bool artefact_manager::validate() {
         m_new_part = true;
     }
     font_render::get_instance()->update_text(
-        font_group, m_progress_text,
+        FONT_GROUP, m_progress_text,
         std::to_string(gems) + "/" + std::to_string(common::CONST_MAX_GEMS));
     return m_new_part;
 }

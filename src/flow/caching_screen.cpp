@@ -11,7 +11,7 @@
 namespace korvath {
 namespace {
 
-constexpr auto font_group = common::CONST_FONT_GROUP_GAME_WHITE_24;
+constexpr auto FONT_GROUP = common::CONST_FONT_GROUP_GAME_WHITE_24;
 
 /// The pool is not ready yet, so the background gets a picture of its own.
 void rasterise_base(display::node& art) {
@@ -29,14 +29,14 @@ caching_screen::caching_screen() {
     rasterise_base(*art);
     m_caching_clip = art->require_child<display::clip>("progress");
     m_caching_text = font_render::get_instance()->build_and_replace_text(
-        font_group, *m_caching_clip->require_child<display::text_field>("text"));
+        FONT_GROUP, *m_caching_clip->require_child<display::text_field>("text"));
     add_child(art);
     show_progress(0);
 }
 
 void caching_screen::show_progress(double percent) {
     const int whole = static_cast<int>(std::lround(percent));
-    font_render::get_instance()->update_text(font_group, m_caching_text,
+    font_render::get_instance()->update_text(FONT_GROUP, m_caching_text,
                                              std::to_string(whole) + "%");
     m_caching_clip->goto_and_stop(whole);
 }

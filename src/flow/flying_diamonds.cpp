@@ -8,7 +8,7 @@
 namespace korvath {
 namespace {
 
-constexpr double flight_time = 1;
+constexpr double FLIGHT_TIME = 1;
 constexpr vec2 FIRST_HUD_SLOT{120, 20};
 constexpr vec2 HUD_SLOT_PITCH{30, 0};
 
@@ -43,13 +43,13 @@ void diamond::start(vec2 from, display::node& trail_root) {
 bool diamond::update(double dt, vec2 slot) {
     if (!m_active) return false;
     m_path_pos += dt;
-    if (m_path_pos >= flight_time) {
+    if (m_path_pos >= FLIGHT_TIME) {
         reset();
         return true;
     }
     const bezier3P way(m_start, (m_start + slot) / 2, slot);
-    m_img->set_position(way.get_pos(common::ease_quad_out(m_path_pos, 0, 1, flight_time)));
-    m_img->set_scale(1 - m_path_pos / flight_time / 2);
+    m_img->set_position(way.get_pos(common::ease_quad_out(m_path_pos, 0, 1, FLIGHT_TIME)));
+    m_img->set_scale(1 - m_path_pos / FLIGHT_TIME / 2);
     m_trail_fx->update(dt);
     return false;
 }

@@ -20,9 +20,9 @@ using namespace common;
 
 namespace {
 
-constexpr vec2 frame_size{CONST_FRAME_WIDTH, CONST_FRAME_HEIGHT};
-constexpr vec2 viewport_margin{200, 100};
-constexpr int levels_between_adverts = 10;
+constexpr vec2 FRAME_SIZE{CONST_FRAME_WIDTH, CONST_FRAME_HEIGHT};
+constexpr vec2 VIEWPORT_MARGIN{200, 100};
+constexpr int LEVELS_BETWEEN_ADVERTS = 10;
 
 struct burst {
     std::string_view cls;
@@ -32,7 +32,7 @@ struct burst {
 };
 
 /// The effects that the key "fx_" may name.
-constexpr burst bursts[] = {
+constexpr burst BURSTS[] = {
     {"fxstars", 5, 0.8, 0.5},
     {"fxbonuscrash", 4, 1, 0.3},
     {"fxexplosion", 4, 0.5, 0.5},
@@ -52,14 +52,14 @@ game_level::game_level(physics::world& space)
     : game_scene(space, {.hint_next_btn_class = "btn_close_round"}),
       m_hud({this, &game_level::event_pause}),
       m_windows(*this, window_requests()),
-      m_viewport(space, frame_size + viewport_margin),
-      m_camera(std::make_shared<game_camera>(frame_size, CONST_CAMERA_ELASTICITY,
+      m_viewport(space, FRAME_SIZE + VIEWPORT_MARGIN),
+      m_camera(std::make_shared<game_camera>(FRAME_SIZE, CONST_CAMERA_ELASTICITY,
                                              CONST_CAMERA_MAX_DIST, vec2{CONST_CAMERA_OFFSET, 0})),
       m_background_obj(std::make_shared<background_object>()),
       m_flying_diamonds_cache(
           std::make_shared<flying_diamonds_cache>([this] { inc_level_rank(); })),
       m_get_ready_msg(create_get_ready_msg()) {
-    for (const auto& [cls, copies, scale, bias] : bursts) {
+    for (const auto& [cls, copies, scale, bias] : BURSTS) {
         get_effects().add_effect(std::make_shared<game_graphics_fx>(cls, copies, scale, bias),
                                  std::string(cls));
     }
@@ -107,7 +107,7 @@ void game_level::reset() {
     m_viewport.enable(true);
     m_viewport.set_pos({-CONST_FRAME_WIDTH, CONST_FRAME_HALF_HEIGHT});
     get_space().step(FRAME_TIME);
-    m_viewport.set_pos(frame_size / 2);
+    m_viewport.set_pos(FRAME_SIZE / 2);
 
     m_camera->reset();
     game_scene::reset();
@@ -135,7 +135,7 @@ void game_level::post_create_level() {
 }
 
 void game_level::play() {
-    if ((m_level_id + 1) % levels_between_adverts == 0) ads_show_interstitial();
+    if ((m_level_id + 1) % LEVELS_BETWEEN_ADVERTS == 0) ads_show_interstitial();
     enter(STATE_GAME);
     show_get_ready_msg(true);
     start_level();

@@ -16,10 +16,10 @@ using namespace common;
 
 namespace {
 
-constexpr double slide_speed = 4;              // Radians per second.
+constexpr double SLIDE_SPEED = 4;              // Radians per second.
 constexpr double CONST_PAGE_TURN_SPEED = 350;  // Degrees per second.
-constexpr double result_delay = 1;             // As long as a gem's flight, so the last one counts.
-constexpr double rewards_delay = 0.5;
+constexpr double RESULT_DELAY = 1;             // As long as a gem's flight, so the last one counts.
+constexpr double REWARDS_DELAY = 0.5;
 
 // A turning window's angles, in degrees.
 constexpr double EDGE_ON = 90;
@@ -49,11 +49,11 @@ void game_level::enter(state next) {
 void game_level::update_windows() {
     switch (m_state) {
         case STATE_SHOW_PAUSE:
-            m_time_accum += slide_speed * FRAME_TIME;
+            m_time_accum += SLIDE_SPEED * FRAME_TIME;
             if (m_windows.slide_pause_in(m_time_accum)) enter(STATE_SHOW_WINDOW);
             break;
         case STATE_HIDE_PAUSE:
-            m_time_accum += slide_speed * FRAME_TIME;
+            m_time_accum += SLIDE_SPEED * FRAME_TIME;
             if (m_windows.slide_pause_out(m_time_accum)) resume();
             break;
         case STATE_LEVEL_FAILED: return update_failed();
@@ -137,7 +137,7 @@ void game_level::resume() {
 void game_level::action_level_completed() {
     if (m_state != STATE_GAME) return;
     enter(STATE_LEVEL_COMPLETED);
-    m_show_wnd_delay = result_delay;
+    m_show_wnd_delay = RESULT_DELAY;
     freeze_scene(true);
     sound_manager::get_instance()->stop_looped_effects();
 }
@@ -145,7 +145,7 @@ void game_level::action_level_completed() {
 void game_level::action_level_failed() {
     if (m_state != STATE_GAME) return;
     enter(STATE_LEVEL_FAILED);
-    m_show_wnd_delay = result_delay;
+    m_show_wnd_delay = RESULT_DELAY;
     freeze_scene(true);
 }
 
@@ -168,7 +168,7 @@ void game_level::update_completed() {
     } else {
         m_windows.show_wnd_level_completed(m_level_rank, m_level_id < CONST_CLOSING_SCENE);
         save_level_stats(m_level_id, m_level_rank);
-        m_show_wnd_delay = rewards_delay;
+        m_show_wnd_delay = REWARDS_DELAY;
     }
 }
 

@@ -5,8 +5,8 @@
 namespace korvath {
 namespace {
 
-constexpr double blink_degrees_per_second = 100;
-constexpr double blink_start = -50;
+constexpr double BLINK_DEGREES_PER_SECOND = 100;
+constexpr double BLINK_START = -50;
 
 }  // namespace
 
@@ -50,14 +50,14 @@ void hint_captions::blinking(display::node_ptr object) {
     // The old one may go back to a pool, and must not stay faded for its next user.
     if (m_blinking_obj) m_blinking_obj->set_alpha(1);
     m_blinking_obj = std::move(object);
-    m_blinking_timer = blink_start;
+    m_blinking_timer = BLINK_START;
     m_suspended = false;
     if (m_blinking_obj) m_blinking_obj->set_alpha(0);
 }
 
 void hint_captions::update(double dt) {
     if (!m_blinking_obj || m_suspended) return;
-    m_blinking_timer += blink_degrees_per_second * dt;
+    m_blinking_timer += BLINK_DEGREES_PER_SECOND * dt;
     if (m_blinking_timer >= 0) {
         m_blinking_obj->set_alpha(std::abs(std::sin(to_radians(m_blinking_timer))));
     }

@@ -12,8 +12,9 @@ void save_level_stats(int level_index, int rank) {
     achievements_manager& achievements = *achievements_manager::get_instance();
 
     const bool first_completion = !save.is_unlocked_level(level_index + 1);
-    if (first_completion && level_index < common::CONST_MAX_LEVELS)
+    if (first_completion && level_index < common::CONST_MAX_LEVELS) {
         save.open_level(level_index + 1);
+    }
     const int best = save.get_level_rank(level_index);
     if (rank > best) save.set_level_rank(level_index, rank);
     for (int gem = std::max(best, 0); gem < rank; ++gem) {

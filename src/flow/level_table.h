@@ -26,7 +26,7 @@ constexpr level_column CONST_ARR_LEVELS = {
 
 /// The class of each level's background.
 constexpr level_column CONST_ARR_BACKS = [] {
-    constexpr std::pair<int, std::string_view> from_index[] = {
+    constexpr std::pair<int, std::string_view> FROM_INDEX[] = {
         {0, "LBG_vil_1h_03"},     {1, "LBG_vil_2_01"},     {2, "LBG_vil_3_02"},
         {5, "LBG_vil_3_04"},      {7, "LBG_vil_3_05"},     {9, "LBG_vil2cem_3_07"},
         {11, "LBG_vil2cem_3_06"}, {13, "LBG_cem_3_08"},    {16, "LBG_cem_3_09"},
@@ -34,7 +34,7 @@ constexpr level_column CONST_ARR_BACKS = [] {
         {33, "LBG_castle_3_13"},  {40, "LBG_castle_3_14"}, {50, "LBG_castle_3_15"},
     };
     level_column backs{};
-    for (const auto& [first, cls] : from_index) {
+    for (const auto& [first, cls] : FROM_INDEX) {
         for (int index = first; index <= CONST_CLOSING_SCENE; ++index) backs[index] = cls;
     }
     return backs;

@@ -15,12 +15,12 @@ using namespace common;
 
 namespace {
 
-constexpr double below_screen = FRAME_CENTER.y + CONST_FRAME_HEIGHT;
+constexpr double BELOW_SCREEN = FRAME_CENTER.y + CONST_FRAME_HEIGHT;
 /// Inside the completed window.
-constexpr vec2 artefact_notice_place{0, -175};
+constexpr vec2 ARTEFACT_NOTICE_PLACE{0, -175};
 
-constexpr std::string_view praises[] = {"m1", "m2", "m3"};
-constexpr std::string_view stars[] = {"s1", "s2", "s3"};
+constexpr std::string_view PRAISES[] = {"m1", "m2", "m3"};
+constexpr std::string_view STARS[] = {"s1", "s2", "s3"};
 
 display::node_ptr create_window(std::string_view cls) {
     display::node_ptr window = game_utils::create_sprite(cls);
@@ -50,7 +50,7 @@ level_windows::level_windows(display::node& level, const requests& on)
       m_wnd_level_failed(create_window("wnd_level_failed")),
       m_wnd_artefact_part_unlocked(create_window("wnd_artefact_part_unlocked")),
       m_wnd_tweening(create_pop(FRAME_CENTER)),
-      m_wnd_artefact_info_tweening(create_pop(artefact_notice_place)) {
+      m_wnd_artefact_info_tweening(create_pop(ARTEFACT_NOTICE_PLACE)) {
     m_scr_rect->set_x(fit_into_screen(*m_scr_rect) - get_root_x() / FRAME_RESCALE_RATIO);
     build_pause(on);
     build_results(on);
@@ -77,7 +77,7 @@ void level_windows::build_pause(const requests& on) {
 }
 
 void level_windows::build_results(const requests& on) {
-    for (const std::string_view name : praises) {
+    for (const std::string_view name : PRAISES) {
         font_render::get_instance()->bake_and_replace_text(
             *m_wnd_level_completed->require_child(name));
     }
@@ -115,7 +115,7 @@ void level_windows::set_screen_mask(bool on) {
 
 void level_windows::show_pause() {
     m_level.add_child(m_wnd_pause);
-    m_wnd_pause->set_position({FRAME_CENTER.x, below_screen});
+    m_wnd_pause->set_position({FRAME_CENTER.x, BELOW_SCREEN});
     m_wnd_pause->set_pointer_input(false);
     game_menu::get_instance()->add_common_buttons(*m_wnd_pause);
 }
@@ -127,7 +127,7 @@ void level_windows::hide_pause() {
 bool level_windows::slide_pause_in(double phase) {
     const bool landed = phase > CONST_PI_DIV_2;
     m_wnd_pause->set_y(landed ? FRAME_CENTER.y
-                              : below_screen - CONST_FRAME_HEIGHT * std::sin(phase));
+                              : BELOW_SCREEN - CONST_FRAME_HEIGHT * std::sin(phase));
     m_wnd_pause->set_pointer_input(landed);
     return landed;
 }
@@ -153,8 +153,8 @@ void level_windows::show_wnd_level_failed() {
 
 void level_windows::show_wnd_level_completed(int rank, bool has_next_level) {
     for (int i = 0; i < CONST_MAX_LEVEL_RANK; ++i) {
-        game_utils::goto_frame_object(*m_wnd_level_completed->require_child(stars[i]));
-        m_wnd_level_completed->require_child(praises[i])->set_visible(i + 1 == std::max(rank, 1));
+        game_utils::goto_frame_object(*m_wnd_level_completed->require_child(STARS[i]));
+        m_wnd_level_completed->require_child(PRAISES[i])->set_visible(i + 1 == std::max(rank, 1));
     }
     m_btn_next->set_visible(has_next_level);
     play_celebration(true, 1);
@@ -164,7 +164,7 @@ void level_windows::show_wnd_level_completed(int rank, bool has_next_level) {
 void level_windows::show_rewards(int rank) {
     if (rank > 0) game_utils::play_sfx_centered(CONST_SND_WND_DIAMONDS);
     for (int i = 0; i < rank; ++i) {
-        game_utils::play_object(*m_wnd_level_completed->require_child(stars[i]), true);
+        game_utils::play_object(*m_wnd_level_completed->require_child(STARS[i]), true);
     }
     if (!game_menu::get_instance()->validate_artefact(*m_btn_artefact)) return;
 

@@ -19,11 +19,11 @@ using common::CONST_MAX_LEVELS;
 using common::CONST_SND_BTN_CLICK;
 using display::pointer;
 
-constexpr int levels_per_page = 10;
-constexpr int page_count = CONST_MAX_LEVELS / levels_per_page;
+constexpr int LEVELS_PER_PAGE = 10;
+constexpr int PAGE_COUNT = CONST_MAX_LEVELS / LEVELS_PER_PAGE;
 /// In pixels of the screen.
-constexpr double swipe_distance = 20;
-constexpr double slide_speed = 2;  // Radians per second.
+constexpr double SWIPE_DISTANCE = 20;
+constexpr double SLIDE_SPEED = 2;  // Radians per second.
 
 /// Rank r of a completed level is frame `completed` + r.
 enum button_frame { locked = 1, open = 2, completed = 3 };
@@ -41,7 +41,7 @@ void update_level_rank(int index, animation& button) {
 
 levels_viewer::levels_viewer(vec2 rest, display::node_ptr page_markers, selection on_select)
     : m_rest(rest), m_page_markers(std::move(page_markers)), m_callback(std::move(on_select)) {
-    for (int page = 0; page < page_count; ++page) m_level_blocks.push_back(build_page(page));
+    for (int page = 0; page < PAGE_COUNT; ++page) m_level_blocks.push_back(build_page(page));
 
     m_btn_prev = game_utils::require_button(*m_page_markers, "btn_lev_block_prev", "prev_btn",
                                             {this, &levels_viewer::event_prev});
@@ -52,8 +52,8 @@ levels_viewer::levels_viewer(vec2 rest, display::node_ptr page_markers, selectio
 
 display::node_ptr levels_viewer::build_page(int page) {
     auto block = game_utils::create_sprite("levels_block");
-    for (int slot = 0; slot < levels_per_page; ++slot) {
-        build_button(*block, page * levels_per_page + slot);
+    for (int slot = 0; slot < LEVELS_PER_PAGE; ++slot) {
+        build_button(*block, page * LEVELS_PER_PAGE + slot);
     }
     const auto listen = [&](pointer kind, auto method) {
         m_page_handlers.emplace_back(this, method).listen(block->on(kind));
@@ -67,7 +67,7 @@ display::node_ptr levels_viewer::build_page(int page) {
 }
 
 void levels_viewer::build_button(display::node& page, int index) {
-    const auto placeholder = page.require_child("l" + std::to_string(index % levels_per_page + 1));
+    const auto placeholder = page.require_child("l" + std::to_string(index % LEVELS_PER_PAGE + 1));
     const auto field = placeholder->require_child<display::text_field>("id");
     field->set_text(std::to_string(index + 1));
 
@@ -88,7 +88,7 @@ void levels_viewer::validate() {
         if (common::is_unlocked_level(index)) furthest = index;
     }
     // Whoever has reached the last level looks for missed gems from the beginning.
-    show_page(furthest == CONST_MAX_LEVELS - 1 ? 0 : furthest / levels_per_page);
+    show_page(furthest == CONST_MAX_LEVELS - 1 ? 0 : furthest / LEVELS_PER_PAGE);
     m_on_pointer_leave.listen(display::stage::get_instance()->on_pointer_leave);
     m_page_markers->parent()->add_child(m_page_markers);
 }
@@ -118,7 +118,7 @@ void levels_viewer::show_page(int page) {
     add_child(m_level_blocks[page]);
     game_utils::goto_frame_object(*m_page_markers->require_child("markers"), page + 1);
     m_btn_prev->set_visible(page > 0);
-    m_btn_next->set_visible(page < page_count - 1);
+    m_btn_next->set_visible(page < PAGE_COUNT - 1);
 }
 
 void levels_viewer::enable_arrows(bool on) {
@@ -138,12 +138,12 @@ void levels_viewer::event_click(display::pointer_event& click) {
 void levels_viewer::event_move(display::pointer_event& move) {
     if (!m_press_point) return;
     const vec2 drag = move.stage_position - *m_press_point;
-    if (drag.length() > swipe_distance) start_slide(drag.x > 0 ? to_previous : to_next);
+    if (drag.length() > SWIPE_DISTANCE) start_slide(drag.x > 0 ? to_previous : to_next);
 }
 
 void levels_viewer::start_slide(direction way) {
     const int target = m_curr_page - way;
-    if (m_inout_dir != at_rest || target < 0 || target >= page_count) return;
+    if (m_inout_dir != at_rest || target < 0 || target >= PAGE_COUNT) return;
     m_curr_page = target;
     m_inout_dir = way;
     m_accum = 0;
@@ -156,7 +156,7 @@ void levels_viewer::start_slide(direction way) {
 }
 
 void levels_viewer::event_slide() {
-    m_accum += slide_speed * m_frame_time;
+    m_accum += SLIDE_SPEED * m_frame_time;
     if (m_accum <= common::CONST_PI_DIV_2) return place_sliding_pages();
     end_slide();
     show_page(m_curr_page);

@@ -14,7 +14,7 @@
 namespace korvath {
 namespace {
 
-constexpr vec2 gravity{0, 1000};
+constexpr vec2 GRAVITY{0, 1000};
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void Main::event_first_resize() {
     root->add_child(self());
     common::fit_screen(stage.screen_size(), *root);
 
-    m_space = std::make_unique<physics::world>(gravity);
+    m_space = std::make_unique<physics::world>(GRAVITY);
     m_menu = std::make_shared<game_menu>(*m_space);
     add_child(m_menu);
     m_random_table = std::make_unique<random_table>();

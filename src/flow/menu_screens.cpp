@@ -21,11 +21,11 @@ namespace {
 using common::CONST_SND_BTN_CLICK;
 
 constexpr double CONST_GAME_TITLE_Y_OFFSET = 45;
-constexpr achievements_manager::grid achievements_grid{
+constexpr achievements_manager::grid ACHIEVEMENTS_GRID{
     .origin = {160, 143}, .rows = 5, .gap = {50, -5}};
 
 /// The clips in a screen's "base" that play while the screen is at rest.
-constexpr std::string_view decor_names[] = {"flag", "torch_left", "torch_right", "lava"};
+constexpr std::string_view DECOR_NAMES[] = {"flag", "torch_left", "torch_right", "lava"};
 
 /// Each child that exists moves with the nearer side of the screen.
 void align_children(display::node& screen, std::initializer_list<std::string_view> names) {
@@ -194,7 +194,7 @@ void menu_screens::prepare(screen_state target) {
     } else if (target == STATE_MENU_SELECT_LEVEL) {
         prepare_select_level();
     } else if (target == STATE_MENU_ACHIEVEMENTS) {
-        achievements_manager::get_instance()->show(*screen(target), achievements_grid);
+        achievements_manager::get_instance()->show(*screen(target), ACHIEVEMENTS_GRID);
     } else if (target == STATE_MENU_ARTEFACT) {
         m_menu_artefact->validate();
         m_menu_artefact->reset_new_part();
@@ -235,7 +235,7 @@ void menu_screens::hide_title() {
 }
 
 void menu_screens::play_decor(bool on) {
-    for (const auto name : decor_names) {
+    for (const auto name : DECOR_NAMES) {
         if (const auto clip = find_decor(name)) {
             game_utils::play_object(*clip, on, game_utils::CURRENT_FRAME);
         }

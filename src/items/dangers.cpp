@@ -260,8 +260,9 @@ void phys_active_obj_danger_enemy::set_state(state value) {
 }
 
 void phys_active_obj_danger_enemy::play_motion(bool play, int frame) {
-    if (const auto motion = m_clip->child_by_name("anm"))
+    if (const auto motion = m_clip->child_by_name("anm")) {
         game_utils::play_clip(*motion, play, frame);
+    }
 }
 
 phys_active_obj_danger_zombie::phys_active_obj_danger_zombie(const placed_item& item)

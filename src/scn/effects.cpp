@@ -38,8 +38,9 @@ void game_graphics_fx::start() {
 bool game_graphics_fx::update(double dt) {
     if ((m_time -= dt) >= 0) return false;
     // Clips play on even when they are not shown, which would cost time in every frame.
-    for (const auto& copy : m_copies)
+    for (const auto& copy : m_copies) {
         game_utils::play_clip(*copy, false, game_utils::CURRENT_FRAME);
+    }
     return true;
 }
 

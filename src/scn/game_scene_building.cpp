@@ -78,8 +78,9 @@ animation_ptr game_scene::extract_object_data(display::clip& item) {
 void game_scene::index_objects() {
     m_objects.clear();
     for (const auto& child : m_scene_root->children()) {
-        if (auto object = std::dynamic_pointer_cast<base_object>(child))
+        if (auto object = std::dynamic_pointer_cast<base_object>(child)) {
             m_objects.push_back(object);
+        }
     }
 }
 

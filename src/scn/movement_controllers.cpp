@@ -56,10 +56,12 @@ base_movement_controller::base_movement_controller(const placed_item& item)
 void base_movement_controller::prepare() {
     auto& scene = *game_scene::get_instance();
     m_target = scene.find_object<base_phys_object>(get_target_id());
-    if (!m_target)
+    if (!m_target) {
         return scene.report_dropped({m_cls, name(), "a controller with nothing to drive"});
-    if (m_keys.move_dist == 0)
+    }
+    if (m_keys.move_dist == 0) {
         scene.report_dropped({m_cls, name(), "a controller without distance"});
+    }
     m_target->set_dependent_object(this);
     const auto turn = matrix::rotation(std::ceil(m_target->get_initial_angle()));
     m_dir = m_keys.direction.value_or(turn.apply(vec2{1, 0}));
@@ -161,8 +163,9 @@ void base_movement_controller::send_back() {
 void base_movement_controller::set_forward(bool forward) {
     m_fwd_move = forward;
     m_actions_timer = 0;
-    if (m_keys.oriented)
+    if (m_keys.oriented) {
         tell(forward ? CONST_ACTION_FORWARD_ORIENTED : CONST_ACTION_BACKWARD_ORIENTED);
+    }
 }
 
 void base_movement_controller::set_manual_direction(bool forward) {

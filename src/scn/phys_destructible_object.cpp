@@ -91,11 +91,13 @@ void phys_destructible_object::read_struct(const display::node& child) {
 
 void phys_destructible_object::read_debris(const display::node& container) {
     for (const auto& child : container.children()) {
-        if (m_debris.size() == MAX_DEBRIS_COUNT)
+        if (m_debris.size() == MAX_DEBRIS_COUNT) {
             return drop(*child, "debris beyond the tenth piece");
+        }
         const auto clip = std::dynamic_pointer_cast<display::clip>(child);
-        if (!clip)
+        if (!clip) {
             throw fatal_error("every piece of its \"debris\" must be an instance of a class");
+        }
         auto piece = std::make_shared<phys_object>(placed_item::from(clip), body_kinds::DEBRIS);
         piece->remove_from_space();
         m_debris.push_back({std::move(piece), clip->position()});

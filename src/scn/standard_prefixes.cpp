@@ -13,8 +13,9 @@ namespace {
 
 void add_decor(display::node& layer, const placed_item& item) {
     if (!item.anim) {
-        if (item.props.starts_with("rastr"))
+        if (item.props.starts_with("rastr")) {
             game_utils::replace_vector_with_rastr_ex(*item.clip, /*copy=*/true);
+        }
         if (item.clip->total_frames() > 1) game_utils::play_clip(*item.clip, true);
     }
     layer.add_child(item.look());

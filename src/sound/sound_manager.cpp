@@ -79,8 +79,9 @@ void sound_manager::enable_sfx(bool on) {
 void sound_manager::enable_music(bool on) {
     m_enable_music = on;
     for (const auto& sound : m_sound_arr) {
-        if (!sound->is_effect() && sound->get_active_state())
+        if (!sound->is_effect() && sound->get_active_state()) {
             sound->pause(!on, /*from_start=*/true);
+        }
     }
 }
 

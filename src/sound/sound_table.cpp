@@ -16,7 +16,7 @@ struct sound_entry {
 };
 
 /// In the order of the ids.
-constexpr sound_entry sound_table[] = {
+constexpr sound_entry SOUND_TABLE[] = {
     {"snd_menu_music", kind::music},
     {"snd_in_game_music", kind::music},
     {"snd_btn_click"},
@@ -63,16 +63,16 @@ constexpr sound_entry sound_table[] = {
     {"snd_grate_moving"},
     {"snd_final_cut_msg"},
 };
-static_assert(std::size(sound_table) == CONST_SND_FINAL_CUT_MSG + 1);
+static_assert(std::size(SOUND_TABLE) == CONST_SND_FINAL_CUT_MSG + 1);
 
-constexpr int overlapping_copies = 3;
+constexpr int OVERLAPPING_COPIES = 3;
 
 std::unique_ptr<isound> make_sound(const sound_entry& entry) {
     switch (entry.use) {
         case kind::music: return std::make_unique<game_music>(entry.cls);
         case kind::overlapping:
             return std::make_unique<game_sound_cache>(entry.cls, /*looped=*/false,
-                                                      overlapping_copies);
+                                                      OVERLAPPING_COPIES);
         default: return std::make_unique<game_sound>(entry.cls, entry.use == kind::looped);
     }
 }
@@ -81,7 +81,7 @@ std::unique_ptr<isound> make_sound(const sound_entry& entry) {
 
 std::unique_ptr<sound_manager> init_sounds() {
     auto manager = std::make_unique<sound_manager>(CONST_FRAME_WIDTH);
-    for (const auto& entry : sound_table) manager->add(make_sound(entry));
+    for (const auto& entry : SOUND_TABLE) manager->add(make_sound(entry));
     return manager;
 }
 

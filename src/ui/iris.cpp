@@ -15,7 +15,7 @@ using common::FRAME_CENTER;
 using common::FRAME_TIME;
 
 constexpr double CONST_DIAPHRAGM_TIME = 0.3;
-constexpr double icon_time = 0.5;
+constexpr double ICON_TIME = 0.5;
 
 /// At scale 1 it passes through the frame's corners.
 display::node_ptr make_circle() {
@@ -56,7 +56,7 @@ void iris::open(callback then, bool show_icon) {
     m_diaphr_cb = std::move(then);
     if (!show_icon) return start_opening();
     put_cover();
-    enter(phase::icon_shrinking, icon_time);
+    enter(phase::icon_shrinking, ICON_TIME);
 }
 
 void iris::enter(phase next, double timer) {
@@ -84,13 +84,13 @@ void iris::step_closing() {
     if (!m_show_icon) return finish(phase::idle);
     put_cover();
     pose_icon(0);
-    enter(phase::icon_growing, icon_time);
+    enter(phase::icon_growing, ICON_TIME);
 }
 
 void iris::step_icon_growing() {
     m_diaphr_timer -= FRAME_TIME;
     if (m_diaphr_timer >= 0) {
-        return pose_icon(common::ease_out_back(icon_time - m_diaphr_timer, 0, 1, icon_time));
+        return pose_icon(common::ease_out_back(ICON_TIME - m_diaphr_timer, 0, 1, ICON_TIME));
     }
     pose_icon(1);
     finish(phase::covered);
@@ -98,8 +98,9 @@ void iris::step_icon_growing() {
 
 void iris::step_icon_shrinking() {
     m_diaphr_timer -= FRAME_TIME;
-    if (m_diaphr_timer >= 0)
-        return pose_icon(common::ease_out_back(m_diaphr_timer, 0, 1, icon_time));
+    if (m_diaphr_timer >= 0) {
+        return pose_icon(common::ease_out_back(m_diaphr_timer, 0, 1, ICON_TIME));
+    }
     m_background->detach();
     m_sandglass->detach();
     start_opening();

@@ -11,12 +11,12 @@ using display::paint;
 using display::pointer;
 using display::text_align;
 
-constexpr rect panel_box{-166.5, -75, 333, 150};
-constexpr rect address_box{-155, -38, 310, 30};
-constexpr rect copy_box{-117.5, -15.5, 235, 31};
-constexpr std::uint32_t white = 0xFFFFFF;
-constexpr std::uint32_t yellow = 0xFFFF00;
-constexpr std::uint32_t grey = 0x666666;
+constexpr rect PANEL_BOX{-166.5, -75, 333, 150};
+constexpr rect ADDRESS_BOX{-155, -38, 310, 30};
+constexpr rect COPY_BOX{-117.5, -15.5, 235, 31};
+constexpr std::uint32_t WHITE = 0xFFFFFF;
+constexpr std::uint32_t YELLOW = 0xFFFF00;
+constexpr std::uint32_t GREY = 0x666666;
 
 bool is_web_address(std::string_view address) {
     return address.starts_with("http://") || address.starts_with("https://");
@@ -41,8 +41,8 @@ std::shared_ptr<display::text_field> make_text(std::string text, std::uint32_t c
 }
 
 display::node_ptr make_advice(std::string text, double y) {
-    auto line = make_text(std::move(text), yellow, text_align::center,
-                          {panel_box.x, y, panel_box.width, 0});
+    auto line = make_text(std::move(text), YELLOW, text_align::center,
+                          {PANEL_BOX.x, y, PANEL_BOX.width, 0});
     line->set_filters({display::filter::drop_shadow({}, 2, 1, 2, 45)});
     return line;
 }
@@ -52,15 +52,15 @@ display::node_ptr make_copy_button() {
     button->set_name("copy_link_btn");
     button->set_y(18);
     button->set_hand_cursor(true);
-    button->add_child(make_plate(copy_box, 0xE8820C, 0x999999, 8));
+    button->add_child(make_plate(COPY_BOX, 0xE8820C, 0x999999, 8));
     button->add_child(
-        make_text("Click here to copy this link...", white, text_align::center, copy_box));
+        make_text("Click here to copy this link...", WHITE, text_align::center, COPY_BOX));
     return button;
 }
 
 display::node_ptr make_close_button() {
     auto look = game_utils::create_clip("btn_CLOSE_X");
-    look->set_position({panel_box.right(), panel_box.y});
+    look->set_position({PANEL_BOX.right(), PANEL_BOX.y});
     auto button = std::make_shared<button_wrapper>(look);
     button->set_name("close_btn");
     return button;
@@ -69,9 +69,9 @@ display::node_ptr make_close_button() {
 /// A long address is cut off at the edge of its box.
 display::node_ptr make_address_box(const display::node_ptr& field) {
     auto box = std::make_shared<display::node>();
-    box->add_child(make_plate(address_box, 0x222222, white));
+    box->add_child(make_plate(ADDRESS_BOX, 0x222222, WHITE));
     box->add_child(field);
-    box->set_mask(game_utils::create_rectangle(address_box.grown(1, 1)));
+    box->set_mask(game_utils::create_rectangle(ADDRESS_BOX.grown(1, 1)));
     return box;
 }
 
@@ -92,7 +92,7 @@ void Quorvel::OpenURL(std::string_view address, display::node& root, vec2 screen
 }
 
 void Quorvel::build_popup(vec2 screen_size) {
-    m_url_field = make_text({}, white, text_align::left, address_box);
+    m_url_field = make_text({}, WHITE, text_align::left, ADDRESS_BOX);
     m_url_field->set_name("url_field");
     m_copy_btn = make_copy_button();
     const auto close_btn = make_close_button();
@@ -100,7 +100,7 @@ void Quorvel::build_popup(vec2 screen_size) {
     const auto panel = std::make_shared<display::node>();
     panel->set_position(screen_size / 2);
     for (const auto& part :
-         {make_plate(panel_box, grey, white),
+         {make_plate(PANEL_BOX, GREY, WHITE),
           make_advice("Outgoing links are blocked on this site!", -56),
           make_address_box(m_url_field), m_copy_btn,
           make_advice("...and paste it in a new browser window!", 54), close_btn}) {
@@ -120,7 +120,7 @@ void Quorvel::build_popup(vec2 screen_size) {
 void Quorvel::highlight_copy_button(bool on) {
     m_copy_btn->set_scale(on ? 1.05 : 1);
     auto& label = *m_copy_btn->children().back();
-    label.set_filters(on ? std::vector{display::filter::glow({yellow}, 5, 1)}
+    label.set_filters(on ? std::vector{display::filter::glow({YELLOW}, 5, 1)}
                          : std::vector<display::filter>{});
 }
 

@@ -7,7 +7,7 @@
 namespace korvath {
 namespace {
 
-constexpr const char* classes = R"svg(
+constexpr const char* CLASSES = R"svg(
     <filter id="soft"><feGaussianBlur stdDeviation="2"/></filter>
     <g id="mover" data-frames="4"><rect width="10" height="6" data-x="1:0 4:30:linear"/></g>
     <g id="framed" data-frames="4">
@@ -35,7 +35,7 @@ const display::bitmap& bitmap_of(const display::node& shown) {
 
 struct animations : testing::Test, test::shell {
     animations()
-        : shell({.svg = classes,
+        : shell({.svg = CLASSES,
                  .pooled = {"mover", "framed scale1_fps20", "marked", "nest", "misty"},
                  .pool_all_clips = false,
                  .screen = {1600, 960}}) {}

@@ -6,33 +6,33 @@ namespace korvath::game_utils {
 namespace {
 
 TEST(properties, a_value_is_read_after_the_first_occurrence_of_its_key) {
-    constexpr double none = 99;
+    constexpr double NONE = 99;
     const struct {
         std::string_view name, key;
         double value;
     } cases[] = {
         {"id12_delay2", "id", 12},
         {"id12_delay2", "delay", 2},
-        {"id12_delay2", "loop", none},
-        {"idist20_id5", "id", none},
+        {"id12_delay2", "loop", NONE},
+        {"idist20_id5", "id", NONE},
         {"id5_idist20", "id", 5},
-        {"targetb7_target5", "target", none},
+        {"targetb7_target5", "target", NONE},
         {"target5_targetb7", "targetb", 7},
-        {"abc_id", "id", none},
-        {"id_5", "id", none},
-        {"ID5", "id", none},
+        {"abc_id", "id", NONE},
+        {"id_5", "id", NONE},
+        {"ID5", "id", NONE},
         {"delay0", "delay", 0},
-        {"delay-1", "delay", none},
+        {"delay-1", "delay", NONE},
         {"delay+.5", "delay", 0.5},
         {"delay1.5e1", "delay", 15},
         {"mask0x1F", "mask", 31},
-        {"mask0x", "mask", none},
-        {"mdir1x", "mdir", none},
-        {"mdirinf", "mdir", none},
-        {"mdir--1", "mdir", none},
+        {"mask0x", "mask", NONE},
+        {"mdir1x", "mdir", NONE},
+        {"mdirinf", "mdir", NONE},
+        {"mdir--1", "mdir", NONE},
     };
     for (const auto& [name, key, value] : cases) {
-        EXPECT_EQ(get_property(name, key, none), value) << name << " " << key;
+        EXPECT_EQ(get_property(name, key, NONE), value) << name << " " << key;
     }
 }
 

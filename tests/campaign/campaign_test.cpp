@@ -45,8 +45,9 @@ INSTANTIATE_TEST_SUITE_P(campaign, level_route, testing::Range(1, CLOSING_SCENE 
 void expect_all_rewards() {
     const user_game_data& saved = *user_game_data::get_instance();
     int gems = 0;
-    for (int index = 0; index < common::CONST_MAX_LEVELS; ++index)
+    for (int index = 0; index < common::CONST_MAX_LEVELS; ++index) {
         gems += saved.get_level_rank(index);
+    }
     EXPECT_EQ(gems, 150);
     EXPECT_EQ(artefact_manager::get_instance()->opened_parts(), 10);
     for (int id = 0; id < common::CONST_ACH_MAX; ++id) {

@@ -89,8 +89,9 @@ korvath::display::image desktop::look(const rect& area) const {
                   seen.width, seen.height, AllPlanes, ZPixmap);
     if (!shot) return seen;
     for (int y = 0; y < seen.height; ++y) {
-        for (int x = 0; x < seen.width; ++x)
+        for (int x = 0; x < seen.width; ++x) {
             seen.pixels[y * seen.width + x] = XGetPixel(shot, x, y);
+        }
     }
     XDestroyImage(shot);
     return seen;

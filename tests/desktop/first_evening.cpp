@@ -15,8 +15,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr vec2 window_size{1200, 720};
-constexpr vec2 anywhere{320, 120};
+constexpr vec2 WINDOW_SIZE{1200, 720};
+constexpr vec2 ANYWHERE{320, 120};
 
 /// The real program, in a real window, tells nothing about itself but what it shows. So a headless
 /// twin is given the same input, and says what the window should show and where its buttons are.
@@ -24,7 +24,7 @@ class sitting {
 public:
     sitting(test::desktop& screen, const std::filesystem::path& data_folder,
             const store::table::entries& expected_save)
-        : twin({.saved = expected_save, .screen = window_size}),
+        : twin({.saved = expected_save, .screen = WINDOW_SIZE}),
           m_screen(screen),
           m_program({"env", "DISPLAY=" + screen.name(), "XDG_DATA_HOME=" + data_folder.string(),
                      "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", KORVATH_PROGRAM},
@@ -72,8 +72,8 @@ public:
         for (int frame = 0; twin.level().get_state() != game_level::STATE_SHOW_WINDOW; ++frame) {
             while (twin.level().get_state() == game_level::STATE_SHOW_HELP) {
                 run(40);
-                m_screen.click(test::bench::on_screen(anywhere));
-                twin.tap(anywhere.x, anywhere.y);
+                m_screen.click(test::bench::on_screen(ANYWHERE));
+                twin.tap(ANYWHERE.x, ANYWHERE.y);
                 while (twin.level().get_state() == game_level::STATE_SHOW_HELP) run(1);
                 if (frame == 0) run(40);
             }

@@ -18,14 +18,14 @@
 // This folder is a program of its own because it replaces `new` and `delete` to count live bytes.
 namespace {
 std::atomic<long> live_bytes;
-constexpr std::size_t header_size = alignof(std::max_align_t);
+constexpr std::size_t HEADER_SIZE = alignof(std::max_align_t);
 }  // namespace
 
 [[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    auto* block = static_cast<char*>(std::malloc(size + header_size));
+    auto* block = static_cast<char*>(std::malloc(size + HEADER_SIZE));
     if (!block) return nullptr;
     live_bytes += *reinterpret_cast<std::size_t*>(block) = size;
-    return block + header_size;
+    return block + HEADER_SIZE;
 }
 
 void* operator new(std::size_t size) {
@@ -35,7 +35,7 @@ void* operator new(std::size_t size) {
 
 [[gnu::noinline]] void operator delete(void* memory) noexcept {
     if (!memory) return;
-    char* block = static_cast<char*>(memory) - header_size;
+    char* block = static_cast<char*>(memory) - HEADER_SIZE;
     live_bytes -= *reinterpret_cast<std::size_t*>(block);
     std::free(block);
 }

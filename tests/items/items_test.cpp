@@ -80,8 +80,9 @@ TEST_F(items_test, a_chest_that_falls_out_of_the_level_takes_its_zone_along) {
 TEST_F(items_test, chests_are_topped_up_to_three_gems_when_there_are_enough) {
     const auto filled = [&](int placed, int chests) {
         pieces content(placed, {"SDM_gem"});
-        for (int id = 1; id <= chests; ++id)
+        for (int id = 1; id <= chests; ++id) {
             content.push_back({"BS_chest", {}, "id" + std::to_string(id)});
+        }
         run_on_flat(content);
         std::set<int> ids;
         for (int id = 1; id <= chests; ++id) {

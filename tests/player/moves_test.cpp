@@ -137,10 +137,10 @@ TEST_P(mounts, drops) {
 }
 
 TEST_P(mounts, gaps) {
-    constexpr double rises[] = {0, 40, -40, -80};
+    constexpr double RISES[] = {0, 40, -40, -80};
     for (const int gap : {50, 80, 100, 120, 140, 160, 180, 200}) {
         for (int column = 0; column < 4; ++column) {
-            run_over({ground(0, EDGE), ground(EDGE + gap, 3000, FLOOR - rises[column])});
+            run_over({ground(0, EDGE), ground(EDGE + gap, 3000, FLOOR - RISES[column])});
             expect_window(row("gap", gap), column);
         }
     }

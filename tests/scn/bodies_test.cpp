@@ -41,10 +41,12 @@ TEST(phys_object, a_force_is_an_impulse_scaled_by_ffactor) {
 
 TEST(phys_object, a_reset_leaves_exactly_the_authored_locks) {
     stage_set set(put("DN_crate", "id1") + put("DN_crate", "id2_freezemov_freezerot", 50));
-    for (const int action : {CONST_ACTION_DISABLE_MOVE, CONST_ACTION_DISABLE_ROTATE})
+    for (const int action : {CONST_ACTION_DISABLE_MOVE, CONST_ACTION_DISABLE_ROTATE}) {
         set.act(1, action);
-    for (const int action : {CONST_ACTION_ENABLE_MOVE, CONST_ACTION_ENABLE_ROTATE})
+    }
+    for (const int action : {CONST_ACTION_ENABLE_MOVE, CONST_ACTION_ENABLE_ROTATE}) {
         set.act(2, action);
+    }
     const auto locks = [&](int id) {
         return set.object(id).get_body().movement_locked() +
                set.object(id).get_body().rotation_locked();

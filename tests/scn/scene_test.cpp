@@ -31,8 +31,9 @@ TEST(scene_building, lists_what_it_drops_and_builds_the_rest) {
                   define("mystery", box("", 2, 2)) + define("GRP_inner", put("probe")) +
                       define("GRP_outer", put("GRP_inner", "c") + put("probe")));
     lines dropped;
-    for (const auto& item : set.scene->dropped_items())
+    for (const auto& item : set.scene->dropped_items()) {
         dropped.push_back(item.cls + " " + item.props);
+    }
     EXPECT_EQ(dropped, (lines{"mystery a", "GRP_inner b", "GRP_inner c", "JP_ target1_targetb9",
                               "MCL_ target9"}));
     EXPECT_EQ(set.world.body_count(), 2u);

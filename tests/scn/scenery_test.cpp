@@ -203,8 +203,9 @@ TEST(effects, a_burst_runs_once_at_a_time_by_the_fixed_step_even_through_a_reset
     auto& layer = set.scene->get_foreground_root();
     set.stage->set_frame_rate(4);
     for (int use = 0; use < 2; ++use) {
-        for (const char* cls : {"unknown", "fxpuff", "fxpuff"})
+        for (const char* cls : {"unknown", "fxpuff", "fxpuff"}) {
             set.scene->start_fx(cls, {7, 9}, &layer);
+        }
         set.replay();
         set.run(3);
         ASSERT_EQ(layer.children().size(), 1u);

@@ -173,8 +173,9 @@ private:
         const std::string dot = "<circle r='10'/>";
         const std::string crate = box("box_wood", 20, 20);
 
-        for (const char* cls : {"probe", "ST_block", "DN_crate", "MO_lift", "shard"})
+        for (const char* cls : {"probe", "ST_block", "DN_crate", "MO_lift", "shard"}) {
             pool(cls, crate);
+        }
         for (const char* cls : {"round_button", "pose", "img_fire_shutter"}) pool(cls, dot);
         for (const char* cls : {"BD_torch", "FD_torch", "IDL_bolt", "IDF_blast", "gesture"}) {
             pool(cls, dot, 6);
@@ -190,8 +191,9 @@ private:
              {"MCL_", "MCR_", "LEV_", "JP_", "JL_", "PT_", "T_", "HLP_plain", "IDH_sign"}) {
             svg += define(cls, dot);
         }
-        for (const char* cls : {"fxpuff", "IDW_arch", "IDB_bats", "BCK_flag"})
+        for (const char* cls : {"fxpuff", "IDW_arch", "IDB_bats", "BCK_flag"}) {
             svg += define(cls, dot, 4);
+        }
         svg += define("IDS_lamp",
                       dot + "<use xlink:href='#gesture' inkscape:label='anm' data-show='2'/>", 2);
         svg += define("HLP_closable", dot + box("close", 20, 20, 50, 0));

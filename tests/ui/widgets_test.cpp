@@ -9,7 +9,7 @@
 namespace korvath {
 namespace {
 
-constexpr const char* classes = R"(
+constexpr const char* CLASSES = R"(
     <g id="knob" data-frames="3"><rect x="-20" y="-20" width="40" height="40"/></g>
     <g id="board"><rect x="-90" y="-50" width="180" height="100"/></g>
     <g id="question">
@@ -19,7 +19,7 @@ constexpr const char* classes = R"(
     </g>)";
 
 struct widgets : testing::Test, test::shell {
-    widgets() : shell({.svg = classes, .pooled = {"knob", "board"}, .pool_all_clips = false}) {}
+    widgets() : shell({.svg = CLASSES, .pooled = {"knob", "board"}, .pool_all_clips = false}) {}
 
     template <class T>
     std::shared_ptr<T> show(std::shared_ptr<T> widget) {

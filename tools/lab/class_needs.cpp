@@ -31,7 +31,7 @@ struct need {
 };
 
 // clang-format off
-constexpr need needs[] = {
+constexpr need NEEDS[] = {
     // The knight
     {.of = "knight_idle knight_run_fast knight_jump knight_jump_fall knight_bounce knight_slide "
            "knight_rope_move knight_wall_idle knight_wall_jump knight_ring_idle knight_ring_jump "
@@ -132,7 +132,7 @@ public:
         if (const auto pool = find("ALL_CLIPS")) {
             for (const auto& entry : pool->children()) m_pooled.insert(entry->class_name());
         }
-        for (const need& row : needs) {
+        for (const need& row : NEEDS) {
             for (const std::string& subject : subjects_of(row)) check(subject, row);
         }
         for (const auto cls :

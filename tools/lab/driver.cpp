@@ -17,9 +17,9 @@
 namespace korvath::lab {
 namespace {
 
-constexpr int longest_wait = 5000;
-constexpr int drag_frames = 8;
-constexpr vec2 comic_skip_button = intro_comix::SKIP_BUTTON_PLACE;
+constexpr int LONGEST_WAIT = 5000;
+constexpr int DRAG_FRAMES = 8;
+constexpr vec2 COMIC_SKIP_BUTTON = intro_comix::SKIP_BUTTON_PLACE;
 
 std::string_view name_of(game_level::state state) {
     switch (state) {
@@ -40,9 +40,9 @@ std::string_view name_of(game_level::state state) {
 }
 
 std::string_view name_of(menu_screens::screen_state state) {
-    constexpr std::string_view names[] = {"intro",        "main",         "credits",
+    constexpr std::string_view NAMES[] = {"intro",        "main",         "credits",
                                           "achievements", "select_level", "artefact"};
-    return names[state - menu_screens::STATE_MENU_NONE];
+    return NAMES[state - menu_screens::STATE_MENU_NONE];
 }
 
 std::optional<game_status::hero> knight_status() {
@@ -141,9 +141,9 @@ void game_driver::tap(const display::node& target) {
 
 void game_driver::drag(vec2 from, vec2 to) {
     m_host.stage().press_pointer(on_screen(from));
-    for (int i = 1; i <= drag_frames; ++i) {
+    for (int i = 1; i <= DRAG_FRAMES; ++i) {
         step();
-        m_host.stage().move_pointer(on_screen(from + (to - from) * i / drag_frames));
+        m_host.stage().move_pointer(on_screen(from + (to - from) * i / DRAG_FRAMES));
     }
     m_host.stage().release_pointer(on_screen(to));
     m_host.stage().leave_pointer();
@@ -156,7 +156,7 @@ void game_driver::press(display::key key) {
 
 template <class Condition>
 void game_driver::step_until(std::string_view what, Condition reached) {
-    for (int waited = 0; m_host.running() && waited < longest_wait; ++waited, step()) {
+    for (int waited = 0; m_host.running() && waited < LONGEST_WAIT; ++waited, step()) {
         if (reached()) return;
     }
     throw fatal_error("waited in vain for " + std::string(what) + " (the screen is \"" +
@@ -176,7 +176,7 @@ void game_driver::enter_menu() {
     // The first tap ends the page and brings the button out.
     step_until("the comic to end", [this] {
         if (status().screen != "intro") return true;
-        tap({common::align_x_pos(comic_skip_button.x), comic_skip_button.y});
+        tap({common::align_x_pos(COMIC_SKIP_BUTTON.x), COMIC_SKIP_BUTTON.y});
         return false;
     });
     settle();

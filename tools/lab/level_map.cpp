@@ -15,9 +15,9 @@ namespace {
 using namespace display;
 using items = std::vector<drawing::item>;
 
-constexpr double level_height = common::CONST_FRAME_HEIGHT;
-constexpr double ruler_size = 26;  // In pixels of the image, above and left of each row.
-constexpr double tick_spacing = 80;
+constexpr double LEVEL_HEIGHT = common::CONST_FRAME_HEIGHT;
+constexpr double RULER_SIZE = 26;  // In pixels of the image, above and left of each row.
+constexpr double TICK_SPACING = 80;
 
 figure filled(const rect& box, color tint) {
     return {path::rectangle(box), paint{tint}};
@@ -59,23 +59,23 @@ void add_scene(items& map, const game_level& level) {
 }
 
 void add_bodies(items& map, const physics::world& space, double pixel) {
-    constexpr std::uint32_t by_type[] = {0xFFFFFF, 0xE040FF, 0xFF9020};
+    constexpr std::uint32_t BY_TYPE[] = {0xFFFFFF, 0xE040FF, 0xFF9020};
     for (const physics::outline& body : space.outlines()) {
-        const std::uint32_t rgb = body.solid ? by_type[static_cast<int>(body.type)] : 0x20FF40;
+        const std::uint32_t rgb = body.solid ? BY_TYPE[static_cast<int>(body.type)] : 0x20FF40;
         figure polygon{{}, paint{{rgb, 0.12}}, outline{.ink = {{rgb}}, .width = 1.2 * pixel}};
         for (const vec2 corner : body.points) polygon.contour.line_to(corner);
         polygon.contour.close();
         const rect box = polygon.contour.bounds();
         const bool is_viewport =
-            !body.solid && box.height > level_height && box.width > common::CONST_FRAME_WIDTH;
+            !body.solid && box.height > LEVEL_HEIGHT && box.width > common::CONST_FRAME_WIDTH;
         if (is_viewport) continue;
         map.push_back(std::move(polygon));
     }
 }
 
 bool is_plain_scenery(const node& placed) {
-    constexpr std::string_view prefixes[] = {"ST_", "BD_", "BCK_", "FD_", "SDM"};
-    return placed.name().empty() && std::ranges::any_of(prefixes, [&](std::string_view prefix) {
+    constexpr std::string_view PREFIXES[] = {"ST_", "BD_", "BCK_", "FD_", "SDM"};
+    return placed.name().empty() && std::ranges::any_of(PREFIXES, [&](std::string_view prefix) {
                return placed.class_name().starts_with(prefix);
            });
 }
@@ -116,35 +116,35 @@ void add_trail(items& map, const trail& route, double pixel) {
 
 /// The part `view` of the map and its rulers, in pixels, the top-left corner at the origin.
 drawing_ptr make_row(const drawing_ptr& map, const rect& view, double scale) {
-    const matrix to_row = matrix::translation(ruler_size, ruler_size) *
+    const matrix to_row = matrix::translation(RULER_SIZE, RULER_SIZE) *
                           matrix::scaling(scale, scale) * matrix::translation(-view.x, 0);
     items row{drawing::part{{}, cropped({drawing::part{to_row, map}}, to_row.apply(view))}};
     const auto number = [](double value) { return std::to_string(std::lround(value)); };
-    for (double x = std::ceil(view.x / tick_spacing) * tick_spacing; x < view.right();
-         x += tick_spacing) {
+    for (double x = std::ceil(view.x / TICK_SPACING) * TICK_SPACING; x < view.right();
+         x += TICK_SPACING) {
         const double at = to_row.apply(vec2{x, 0}).x;
-        row.push_back(filled({at, ruler_size - 12, 1, 12}, {0xFFFFFF}));
-        if (scale >= 0.5 || std::fmod(x, 4 * tick_spacing) == 0) {
-            row.push_back(caption(number(x), {at + 3, ruler_size - 4}, 11));
+        row.push_back(filled({at, RULER_SIZE - 12, 1, 12}, {0xFFFFFF}));
+        if (scale >= 0.5 || std::fmod(x, 4 * TICK_SPACING) == 0) {
+            row.push_back(caption(number(x), {at + 3, RULER_SIZE - 4}, 11));
         }
     }
-    for (double y = tick_spacing; y < level_height; y += tick_spacing) {
+    for (double y = TICK_SPACING; y < LEVEL_HEIGHT; y += TICK_SPACING) {
         const double at = to_row.apply(vec2{0, y}).y;
-        row.push_back(filled({0, at, ruler_size, 1}, {0xFFFFFF}));
+        row.push_back(filled({0, at, RULER_SIZE, 1}, {0xFFFFFF}));
         row.push_back(caption(number(y), {2, at - 3}, 11));
     }
     return make_drawing(std::move(row));
 }
 
 image wrapped(const drawing_ptr& map, const rect& shown, const map_options& options) {
-    const double row_length = std::min(shown.width, (options.width - ruler_size) / options.scale);
-    const double row_height = std::ceil(ruler_size + level_height * options.scale);
+    const double row_length = std::min(shown.width, (options.width - RULER_SIZE) / options.scale);
+    const double row_height = std::ceil(RULER_SIZE + LEVEL_HEIGHT * options.scale);
     const int rows = static_cast<int>(std::ceil(shown.width / row_length));
-    const rect sheet{0, 0, ruler_size + row_length * options.scale, rows * row_height};
+    const rect sheet{0, 0, RULER_SIZE + row_length * options.scale, rows * row_height};
     items all{filled(sheet, {0x303038})};
     for (int i = 0; i < rows; ++i) {
         const rect view =
-            rect{shown.x + i * row_length, 0, row_length, level_height}.intersected(shown);
+            rect{shown.x + i * row_length, 0, row_length, LEVEL_HEIGHT}.intersected(shown);
         all.push_back(drawing::part{matrix::translation(0, i * row_height),
                                     make_row(map, view, options.scale)});
     }
@@ -164,13 +164,13 @@ image draw_level(game_driver& game, int number, const map_options& options) {
         std::floor(authored->width() / common::CONST_FRAME_WIDTH) * common::CONST_FRAME_WIDTH;
     const double margin = -common::visible_area().x;
     const rect shown = rect::between({options.from_x.value_or(-margin), 0},
-                                     {options.to_x.value_or(camera_end + margin), level_height});
+                                     {options.to_x.value_or(camera_end + margin), LEVEL_HEIGHT});
     if (shown.width <= 0) throw fatal_error("that part of the level is empty");
 
     items map;
     add_background(map, level, shown);
     add_scene(map, level);
-    map.push_back(filled({camera_end, 0, 2 / options.scale, level_height}, {0xFF0000}));
+    map.push_back(filled({camera_end, 0, 2 / options.scale, LEVEL_HEIGHT}, {0xFF0000}));
     if (options.shapes) {
         std::vector<rect> taken;
         add_bodies(map, level.get_space(), 1 / options.scale);

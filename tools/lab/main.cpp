@@ -105,8 +105,9 @@ struct draw_command {
         map.scale = scale.value_or(map.scale);
         map.width = sheet.width;
         const int number = 1 + (level - common::CONST_ARR_LEVELS.begin());
-        if (with_route || !taps.empty())
+        if (with_route || !taps.empty()) {
             map.route = trace_route(game, number, taps_or_latest(number, taps));
+        }
         draw_level(game, number, map).save_png(file);
     }
 };
@@ -116,7 +117,7 @@ struct drive_command {
 
     void declare(CLI::App& command) {
         command.add_option("SCRIPT", file, "A file, or - for the standard input")->required();
-        command.footer(std::string(script_help));
+        command.footer(std::string(SCRIPT_HELP));
     }
 
     void run(const game_options& options) const {

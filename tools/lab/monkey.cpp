@@ -15,9 +15,9 @@
 namespace korvath::lab {
 namespace {
 
-constexpr long frames_per_outing = 12000;
-constexpr std::size_t most_faults = 5;
-constexpr unsigned seconds_to_hang = 120;
+constexpr long FRAMES_PER_OUTING = 12000;
+constexpr std::size_t MOST_FAULTS = 5;
+constexpr unsigned SECONDS_TO_HANG = 120;
 
 /// What an outing tells as it goes, a line for each, so that all is known when it dies.
 enum class news : char { command = 'C', frame = 'F', level = 'L', fault = '!' };
@@ -28,7 +28,7 @@ void tell(int pipe, news kind, const std::string& text = {}) {
 
 /// Every command goes through the script player, which is why the script repeats the run.
 void play_outing(const game_options& setup, const monkey_options& options, int pipe) {
-    alarm(seconds_to_hang);
+    alarm(SECONDS_TO_HANG);
     game_driver game(setup);
     int level = 0;
     handler<> on_step([&] {
@@ -44,7 +44,7 @@ void play_outing(const game_options& setup, const monkey_options& options, int p
     std::ostringstream unused;
     script_player script(game, unused);
     random_player player(game, setup.seed, options.level, [&](const std::string& command) {
-        alarm(seconds_to_hang);
+        alarm(SECONDS_TO_HANG);
         tell(pipe, news::command, command);
         script.run(command);
     });
@@ -135,8 +135,8 @@ monkey_report run_monkey(const game_options& game, const monkey_options& options
     monkey_report report;
     game_options setup = game;
     monkey_options outing = options;
-    for (; report.frames < options.frames && report.faults.size() < most_faults; ++setup.seed) {
-        outing.frames = std::min(frames_per_outing, options.frames - report.frames);
+    for (; report.frames < options.frames && report.faults.size() < MOST_FAULTS; ++setup.seed) {
+        outing.frames = std::min(FRAMES_PER_OUTING, options.frames - report.frames);
         run_outing(setup, outing, report);
     }
     return report;

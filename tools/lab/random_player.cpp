@@ -9,9 +9,9 @@
 namespace korvath::lab {
 namespace {
 
-constexpr int level_count = common::CONST_ARR_LEVELS.size();
+constexpr int LEVEL_COUNT = common::CONST_ARR_LEVELS.size();
 /// About as many as an outing has time for, so that consecutive seeds go round the campaign.
-constexpr int levels_per_seed = 5;
+constexpr int LEVELS_PER_SEED = 5;
 const std::string tap_in_play = "tap 320 300";
 
 void find_buttons(const display::node& node, std::vector<vec2>& centres) {
@@ -40,7 +40,7 @@ random_player::random_player(game_driver& game, std::uint64_t seed, std::optiona
     : m_game(game),
       m_chance(seed),
       m_only_level(only_level),
-      m_next_level((seed - 1) * levels_per_seed % level_count),
+      m_next_level((seed - 1) * LEVELS_PER_SEED % LEVEL_COUNT),
       m_run(std::move(run)) {}
 
 void random_player::play(long frames) {
@@ -50,10 +50,10 @@ void random_player::play(long frames) {
 }
 
 void random_player::visit_level() {
-    const int level = m_only_level.value_or(m_next_level++ % level_count + 1);
+    const int level = m_only_level.value_or(m_next_level++ % LEVEL_COUNT + 1);
     if (!m_game.host().running()) m_run("restart");
     // More pages of levels, and new parts of the artefact for a win to announce.
-    if (one_in(3)) m_run("grant " + std::to_string(between(1, level_count)));
+    if (one_in(3)) m_run("grant " + std::to_string(between(1, LEVEL_COUNT)));
     m_run("level " + std::to_string(level));
     if (!one_in(5)) follow_route(level);
     if (!one_in(3)) tap_along(between(100, 900));
@@ -65,8 +65,8 @@ void random_player::follow_route(int level) {
     const auto taps = read_route(route_file(level));
     if (!taps) return;
     const int last_frame = one_in(3) ? taps->back() + 400 : between(0, taps->back());
-    constexpr int most_hint_frames = 4000;
-    for (int frame = 0, in_hints = 0; frame < last_frame && in_hints < most_hint_frames;) {
+    constexpr int MOST_HINT_FRAMES = 4000;
+    for (int frame = 0, in_hints = 0; frame < last_frame && in_hints < MOST_HINT_FRAMES;) {
         const std::string_view state = level_state(m_game);
         if (state == "show_help") {
             if (++in_hints % 10 == 0) tap_button();
@@ -121,11 +121,11 @@ bool random_player::at_an_edge() {
 }
 
 void random_player::act() {
-    constexpr const char* keys[] = {"space", "space", "escape", "p", "r", "back"};
+    constexpr const char* KEYS[] = {"space", "space", "escape", "p", "r", "back"};
     const int choice = between(1, 100);
     if (choice <= 35) return tap_button();
     if (choice <= 65) return m_run("tap " + any_point());
-    if (choice <= 90) return m_run(std::string("key ") + keys[between(0, std::size(keys) - 1)]);
+    if (choice <= 90) return m_run(std::string("key ") + KEYS[between(0, std::size(KEYS) - 1)]);
     if (choice <= 95) return m_run(m_game.host().focused() ? "focus off" : "focus on");
     const std::string from = any_point();
     m_run("drag " + from + ' ' + any_point());

@@ -11,12 +11,12 @@ namespace {
 
 using display::key;
 
-constexpr std::pair<std::string_view, key> keys[] = {{"space", key::space},
+constexpr std::pair<std::string_view, key> KEYS[] = {{"space", key::space},
                                                      {"escape", key::escape},
                                                      {"p", key::p},
                                                      {"r", key::r},
                                                      {"back", key::back}};
-constexpr std::pair<std::string_view, bool> switches[] = {{"on", true}, {"off", false}};
+constexpr std::pair<std::string_view, bool> SWITCHES[] = {{"on", true}, {"off", false}};
 
 class arguments {
 public:
@@ -63,12 +63,12 @@ void drag(call line) {
     line.game.drag(from, line.given.point());
 }
 
-constexpr std::pair<std::string_view, void (*)(call)> commands[] = {
+constexpr std::pair<std::string_view, void (*)(call)> COMMANDS[] = {
     {"wait", [](call line) { line.game.step(line.given.count()); }},
     {"tap", [](call line) { line.game.tap(line.given.point()); }},
     {"drag", drag},
-    {"key", [](call line) { line.game.press(line.given.one_of(keys)); }},
-    {"focus", [](call line) { line.game.set_focus(line.given.one_of(switches)); }},
+    {"key", [](call line) { line.game.press(line.given.one_of(KEYS)); }},
+    {"focus", [](call line) { line.game.set_focus(line.given.one_of(SWITCHES)); }},
     {"level", [](call line) { line.game.enter_level(line.given.count()); }},
     {"grant", [](call line) { line.game.grant_levels(line.given.count()); }},
     {"restart", [](call line) { line.game.restart(); }},
@@ -81,7 +81,7 @@ constexpr std::pair<std::string_view, void (*)(call)> commands[] = {
 
 void script_player::run(const std::string& line) {
     arguments given(line);
-    if (!given.ended()) given.one_of(commands)({m_game, given, m_out, m_watchdog});
+    if (!given.ended()) given.one_of(COMMANDS)({m_game, given, m_out, m_watchdog});
     if (!given.ended()) throw fatal_error("unexpected \"" + given.word() + '"');
 }
 

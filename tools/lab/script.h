@@ -9,7 +9,7 @@
 
 namespace korvath::lab {
 
-inline constexpr std::string_view script_help = R"(One command to a line; # begins a comment.
+inline constexpr std::string_view SCRIPT_HELP = R"(One command to a line; # begins a comment.
   wait FRAMES
   tap X Y                      in logical pixels; it takes no time
   drag X Y X Y                 takes 8 frames

@@ -15,8 +15,8 @@ using display::figure;
 using display::paint;
 using display::path;
 
-constexpr double caption_height = 16;
-constexpr double gap = 8;
+constexpr double CAPTION_HEIGHT = 16;
+constexpr double GAP = 8;
 
 struct cell {
     std::string caption;
@@ -59,13 +59,13 @@ std::vector<cell> cells_of(const std::string& name, const sheet_options& options
 
 /// The cell with its caption, in pixels, its top-left corner at the origin.
 display::drawing_ptr render(const cell& shown, const sheet_options& options) {
-    const matrix to_cell = matrix::translation(0, caption_height) *
+    const matrix to_cell = matrix::translation(0, CAPTION_HEIGHT) *
                            matrix::scaling(options.scale, options.scale) *
                            matrix::translation(-shown.view.x, -shown.view.y);
     const figure backdrop{path::rectangle(to_cell.apply(shown.view)), paint{{options.backdrop}}};
     const display::text_line caption(shown.caption, {.font = "info_font", .size = 12});
     figure letters{{}, paint{{0xFFFFFF}}};
-    letters.contour.append(caption.glyphs, matrix::translation(0, caption_height - 4));
+    letters.contour.append(caption.glyphs, matrix::translation(0, CAPTION_HEIGHT - 4));
 
     const auto picture = display::make_drawing({backdrop, drawing::part{to_cell, shown.art}},
                                                {.mask = display::make_drawing({backdrop})});
@@ -77,15 +77,15 @@ display::drawing_ptr render(const cell& shown, const sheet_options& options) {
 display::image draw_sheet(const std::vector<std::string>& classes, const sheet_options& options) {
     std::vector<drawing::item> items{figure{}};
     rect used;
-    vec2 pen{gap, gap};
+    vec2 pen{GAP, GAP};
     for (const std::string& name : classes) {
         for (const cell& each : cells_of(name, options)) {
             const auto art = render(each, options);
             const vec2 size{std::ceil(art->bounds().right()), std::ceil(art->bounds().bottom())};
-            if (pen.x > gap && pen.x + size.x > options.width) pen = {gap, used.height};
+            if (pen.x > GAP && pen.x + size.x > options.width) pen = {GAP, used.height};
             items.push_back(drawing::part{matrix::translation(pen.x, pen.y), art});
-            used = used.united({0, 0, pen.x + size.x + gap, pen.y + size.y + gap});
-            pen.x += size.x + gap;
+            used = used.united({0, 0, pen.x + size.x + GAP, pen.y + size.y + GAP});
+            pen.x += size.x + GAP;
         }
     }
     items.front() = figure{path::rectangle(used), paint{{0x303038}}};

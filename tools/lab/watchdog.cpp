@@ -14,12 +14,12 @@
 namespace korvath::lab {
 namespace {
 
-constexpr int ten_seconds = 10 * FRAMES_PER_SECOND;
+constexpr int TEN_SECONDS = 10 * FRAMES_PER_SECOND;
 /// Caching takes a frame for each clip.
-constexpr int longest_caching = 4000;
+constexpr int LONGEST_CACHING = 4000;
 /// More than he shifts by jumping against a wall, less than any move that gets him somewhere.
-constexpr vec2 nowhere{30, 110};
-constexpr int taps_that_should_help = 10;
+constexpr vec2 NOWHERE{30, 110};
+constexpr int TAPS_THAT_SHOULD_HELP = 10;
 
 bool finite(vec2 value) {
     return std::isfinite(value.x) && std::isfinite(value.y);
@@ -123,7 +123,7 @@ void watchdog::check_transition(const game_status& now) {
     if (std::exchange(m_phase, now.phase()) != m_phase || !passing(now)) m_phase_frames = 0;
     // A page turn waits for the focus to return.
     m_phase_frames += m_game.host().focused();
-    if (m_phase_frames > (now.screen == "caching" ? longest_caching : ten_seconds)) {
+    if (m_phase_frames > (now.screen == "caching" ? LONGEST_CACHING : TEN_SECONDS)) {
         throw fatal_error("a transition never ends: " + m_phase);
     }
 }
@@ -145,8 +145,8 @@ void watchdog::check_headway(const game_status& now) {
     if (now.level->state != "game" || now.transition) return;
 
     const vec2 at = now.knight->position;
-    if (m_stay && (std::abs(at.x - m_stay->spot.x) > nowhere.x ||
-                   std::abs(at.y - m_stay->spot.y) > nowhere.y)) {
+    if (m_stay && (std::abs(at.x - m_stay->spot.x) > NOWHERE.x ||
+                   std::abs(at.y - m_stay->spot.y) > NOWHERE.y)) {
         m_stay.reset();
     }
     // The clock starts with a tap, since he may wait as long as he likes for the first.
@@ -154,8 +154,8 @@ void watchdog::check_headway(const game_status& now) {
     if (!m_stay) return;
     m_stay->taps += tapped;
     // In the closing scene he is meant to stand and listen, though not for ever.
-    const int patience = now.level->number == CLOSING_SCENE ? 3 * ten_seconds : ten_seconds;
-    if (++m_stay->frames >= patience && m_stay->taps >= taps_that_should_help) {
+    const int patience = now.level->number == CLOSING_SCENE ? 3 * TEN_SECONDS : TEN_SECONDS;
+    if (++m_stay->frames >= patience && m_stay->taps >= TAPS_THAT_SHOULD_HELP) {
         throw fatal_error("the knight gets nowhere in level " + std::to_string(now.level->number) +
                           " at " + std::to_string(std::lround(at.x)) + ", " +
                           std::to_string(std::lround(at.y)) + " (" +

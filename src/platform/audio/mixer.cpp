@@ -35,7 +35,7 @@ public:
         : m_decoder(from.source->ogg),
           m_start(from.start),
           m_looped(from.state.looped),
-          m_step(m_decoder.rate() / sample_rate) {
+          m_step(m_decoder.rate() / SAMPLE_RATE) {
         // A start in the middle of the wave fades in.
         if (from.state.position_ms > 0) {
             m_decoder.seek(from.state.position_ms);
@@ -155,7 +155,7 @@ void mixer::render_voice(std::size_t index, std::span<float> samples) {
 
     const std::lock_guard lock(m_mutex);
     if (voice& now = m_voices[index]; now.start == wanted.start) {
-        const double rendered_ms = 1000.0 * (samples.size() / 2) / sample_rate;
+        const double rendered_ms = 1000.0 * (samples.size() / 2) / SAMPLE_RATE;
         now.ended = move_on(now.state, now.source->length_ms, rendered_ms);
     }
 }

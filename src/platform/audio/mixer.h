@@ -62,7 +62,7 @@ private:
 /// the audio device's thread or, in silence, with `advance`; all else is for the game's thread.
 class mixer : public singleton<mixer> {
 public:
-    static constexpr int sample_rate = 44100;
+    static constexpr int SAMPLE_RATE = 44100;
 
     explicit mixer(std::filesystem::path sounds_folder, std::size_t voice_count = 32);
     ~mixer();

@@ -9,7 +9,7 @@
 namespace korvath::display {
 namespace {
 
-constexpr std::string_view stop_cue = "stop";
+constexpr std::string_view STOP_CUE = "stop";
 
 struct make_node {
     node_ptr operator()(const placed_child::artwork& piece) const {
@@ -81,10 +81,10 @@ void clip::enter(int frame) {
     // Stopping comes first, so that whoever hears an event has the last word.
     const node_ptr held = weak_from_this().lock();
     for (const auto& cue : m_definition->cues) {
-        if (cue.frame == entered && cue.word == stop_cue) stop();
+        if (cue.frame == entered && cue.word == STOP_CUE) stop();
     }
     for (const auto& cue : m_definition->cues) {
-        if (cue.frame == entered && cue.word != stop_cue) on_frame_event.emit(cue.word);
+        if (cue.frame == entered && cue.word != STOP_CUE) on_frame_event.emit(cue.word);
     }
 }
 

@@ -8,10 +8,10 @@ rect figure::bounds() const {
     const rect box = contour.bounds();
     if (!stroke || contour.points().empty()) return box;
     // Pictures are cut down to whole pixels, so an outline needs a little room to spare.
-    constexpr double spare = 0.75;
+    constexpr double SPARE = 0.75;
     const bool pointed =
         stroke->corners == outline::join::miter || stroke->ends == outline::cap::square;
-    const double margin = stroke->width * (pointed ? 0.75 : 0.5) + spare;
+    const double margin = stroke->width * (pointed ? 0.75 : 0.5) + SPARE;
     return box.grown(margin, margin);
 }
 

@@ -11,8 +11,8 @@
 namespace korvath::display {
 namespace {
 
-constexpr std::string_view font_folder = "/usr/share/fonts";
-constexpr std::pair<std::string_view, std::string_view> font_files[] = {
+constexpr std::string_view FONT_FOLDER = "/usr/share/fonts";
+constexpr std::pair<std::string_view, std::string_view> FONT_FILES[] = {
     {"game_font", "Berenika-Bold.ttf"},
     {"info_font", "AndikaNewBasic-B.ttf"},
     {"inf_game_font", "AndikaNewBasic-B.ttf"},
@@ -23,10 +23,10 @@ std::string find_font(std::string_view file) {
     namespace fs = std::filesystem;
     std::error_code ignored;
     for (const auto& entry : fs::recursive_directory_iterator(
-             font_folder, fs::directory_options::skip_permission_denied, ignored)) {
+             FONT_FOLDER, fs::directory_options::skip_permission_denied, ignored)) {
         if (entry.path().filename() == file) return entry.path();
     }
-    throw fatal_error("the font " + std::string(file) + " is not in " + std::string(font_folder));
+    throw fatal_error("the font " + std::string(file) + " is not in " + std::string(FONT_FOLDER));
 }
 
 path trace(FT_Outline& source) {
@@ -63,7 +63,7 @@ path trace(FT_Outline& source) {
 
 font& font::named(std::string_view name) {
     static std::map<std::string_view, font> opened;
-    for (const auto& [known, file] : font_files) {
+    for (const auto& [known, file] : FONT_FILES) {
         if (known != name) continue;
         if (!opened.contains(file)) opened.try_emplace(file, find_font(file));
         return opened.at(file);

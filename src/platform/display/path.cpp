@@ -6,10 +6,10 @@ namespace korvath::display {
 namespace {
 
 // How far along a tangent the controls of a quarter circle lie.
-constexpr double quarter_circle = 0.5522847498307936;
+constexpr double QUARTER_CIRCLE = 0.5522847498307936;
 
 void round_corner(path& target, vec2 from, vec2 corner, vec2 to) {
-    target.curve_to(from + (corner - from) * quarter_circle, to + (corner - to) * quarter_circle,
+    target.curve_to(from + (corner - from) * QUARTER_CIRCLE, to + (corner - to) * QUARTER_CIRCLE,
                     to);
 }
 

@@ -11,9 +11,9 @@ namespace {
 template <class T>
 using cairo_ptr = std::unique_ptr<T, void (*)(T*)>;
 
-constexpr int largest_side = 16384;
+constexpr int LARGEST_SIDE = 16384;
 /// In pixels; it bounds the size of a filtered layer.
-constexpr double longest_filter_reach = 256;
+constexpr double LONGEST_FILTER_REACH = 256;
 
 image blank_image(int width, int height) {
     return {width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
@@ -50,9 +50,9 @@ cairo_ptr<cairo_pattern_t> make_pattern(const gradient& blend, double alpha) {
         cairo_pattern_add_color_stop_rgba(pattern.get(), offset, channel(tint, 16),
                                           channel(tint, 8), channel(tint, 0), tint.alpha * alpha);
     }
-    constexpr cairo_extend_t extends[] = {CAIRO_EXTEND_PAD, CAIRO_EXTEND_REFLECT,
+    constexpr cairo_extend_t EXTENDS[] = {CAIRO_EXTEND_PAD, CAIRO_EXTEND_REFLECT,
                                           CAIRO_EXTEND_REPEAT};
-    cairo_pattern_set_extend(pattern.get(), extends[static_cast<int>(blend.beyond)]);
+    cairo_pattern_set_extend(pattern.get(), EXTENDS[static_cast<int>(blend.beyond)]);
     if (usable(blend.transform)) {
         const cairo_matrix_t to_gradient = to_cairo(blend.transform.inverse());
         cairo_pattern_set_matrix(pattern.get(), &to_gradient);
@@ -72,9 +72,9 @@ public:
         : m_area{0, 0, static_cast<double>(target.width), static_cast<double>(target.height)},
           m_quality(level),
           m_context(cairo_create(surface_over(target).get()), cairo_destroy) {
-        constexpr cairo_antialias_t edges[] = {CAIRO_ANTIALIAS_NONE, CAIRO_ANTIALIAS_FAST,
+        constexpr cairo_antialias_t EDGES[] = {CAIRO_ANTIALIAS_NONE, CAIRO_ANTIALIAS_FAST,
                                                CAIRO_ANTIALIAS_GOOD};
-        cairo_set_antialias(cr(), edges[static_cast<int>(level)]);
+        cairo_set_antialias(cr(), EDGES[static_cast<int>(level)]);
         cairo_set_miter_limit(cr(), 4);
     }
 
@@ -103,7 +103,7 @@ private:
         const double filter_scale = whole.filters_in_pixels ? 1 : to_pixels.largest_scale();
         vec2 reach;
         for (const filter& effect : whole.filters) reach += effect.scaled(filter_scale).reach();
-        reach = {std::min(reach.x, longest_filter_reach), std::min(reach.y, longest_filter_reach)};
+        reach = {std::min(reach.x, LONGEST_FILTER_REACH), std::min(reach.y, LONGEST_FILTER_REACH)};
         const rect area =
             whole_pixels(to_pixels.apply(art.bounds()).intersected(m_area).grown(reach.x, reach.y));
         if (!(area.width >= 1 && area.height >= 1) || !area.overlaps(m_area)) return;
@@ -167,14 +167,14 @@ private:
     }
 
     void stroke(const outline& pen) {
-        constexpr cairo_line_cap_t caps[] = {CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND,
+        constexpr cairo_line_cap_t CAPS[] = {CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND,
                                              CAIRO_LINE_CAP_SQUARE};
-        constexpr cairo_line_join_t joins[] = {CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND,
+        constexpr cairo_line_join_t JOINS[] = {CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND,
                                                CAIRO_LINE_JOIN_BEVEL};
         use(pen.ink);
         cairo_set_line_width(cr(), pen.width);
-        cairo_set_line_cap(cr(), caps[static_cast<int>(pen.ends)]);
-        cairo_set_line_join(cr(), joins[static_cast<int>(pen.corners)]);
+        cairo_set_line_cap(cr(), CAPS[static_cast<int>(pen.ends)]);
+        cairo_set_line_join(cr(), JOINS[static_cast<int>(pen.corners)]);
         cairo_set_dash(cr(), pen.dashes.data(), static_cast<int>(pen.dashes.size()), 0);
         cairo_stroke_preserve(cr());
     }
@@ -202,8 +202,8 @@ void image::save_png(const std::string& file) const {
 }
 
 picture::picture(int width, int height, drawing_ptr content, const matrix& transform, quality level)
-    : m_width(std::clamp(width, 1, largest_side)),
-      m_height(std::clamp(height, 1, largest_side)),
+    : m_width(std::clamp(width, 1, LARGEST_SIDE)),
+      m_height(std::clamp(height, 1, LARGEST_SIDE)),
       m_content(std::move(content)),
       m_transform(transform),
       m_quality(level) {}

@@ -5,7 +5,7 @@
 namespace korvath::display {
 namespace {
 
-constexpr color selection_color{0x3A6FD8};
+constexpr color SELECTION_COLOR{0x3A6FD8};
 
 std::u32string decode_utf8(std::string_view text) {
     std::u32string result;
@@ -61,18 +61,18 @@ std::optional<rect> text_field::char_box(std::size_t index) const {
 void text_field::lay_out() {
     const text_line line(m_text, m_format);
     const double line_height = line.ascent + line.descent;
-    m_box = {0, 0, std::max(m_least_width, line.width + 2 * gutter), line_height + 2 * gutter};
-    const double spare = m_box.width - 2 * gutter - line.width;
+    m_box = {0, 0, std::max(m_least_width, line.width + 2 * GUTTER), line_height + 2 * GUTTER};
+    const double spare = m_box.width - 2 * GUTTER - line.width;
     const matrix to_box =
-        matrix::translation(gutter + spare * leading_share(m_format.align), gutter + line.ascent);
+        matrix::translation(GUTTER + spare * leading_share(m_format.align), GUTTER + line.ascent);
 
     m_char_boxes.clear();
     for (const rect& box : line.boxes) m_char_boxes.push_back(to_box.apply(box));
 
     std::vector<drawing::item> items;
     if (m_selected) {
-        const rect highlight{to_box.tx, gutter, line.width, line_height};
-        items.push_back(figure{path::rectangle(highlight), paint{selection_color}});
+        const rect highlight{to_box.tx, GUTTER, line.width, line_height};
+        items.push_back(figure{path::rectangle(highlight), paint{SELECTION_COLOR}});
     }
     figure letters{{}, m_format.fill, m_format.stroke};
     letters.contour.append(line.glyphs, to_box);

@@ -42,7 +42,7 @@ constexpr double leading_share(text_align align) {
 class text_field final : public node {
 public:
     /// The room between the box and the text, which lets outlines and shadows fit.
-    static constexpr double gutter = 4;
+    static constexpr double GUTTER = 4;
 
     /// The text is aligned within `width`; a longer one widens the box.
     explicit text_field(text_format format, std::string text = {}, double width = 0);

@@ -20,14 +20,14 @@ double slope_at(const keyframes& keys, std::size_t index) {
 }
 
 double progress(track::ease approach, double t) {
-    constexpr double overshoot = 1.70158;
+    constexpr double OVERSHOOT = 1.70158;
     switch (approach) {
         case track::ease::flow: return t * t * (3 - 2 * t);
         case track::ease::linear: return t;
         case track::ease::in: return t * t;
         case track::ease::out: return t * (2 - t);
         case track::ease::back:
-            return 1 + (t - 1) * (t - 1) * ((overshoot + 1) * (t - 1) + overshoot);
+            return 1 + (t - 1) * (t - 1) * ((OVERSHOOT + 1) * (t - 1) + OVERSHOOT);
         case track::ease::step: break;
     }
     return 0;

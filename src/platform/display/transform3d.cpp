@@ -4,7 +4,7 @@ namespace korvath::display {
 namespace {
 
 // The viewer's distance from the screen: a frame 640 wide fills 55 degrees.
-constexpr double focal_length = 614.7;
+constexpr double FOCAL_LENGTH = 614.7;
 
 void turn(double& u, double& v, double degrees) {
     const vec2 turned = matrix::rotation(degrees).apply(vec2{u, v});
@@ -32,7 +32,7 @@ transform3d& transform3d::rotate_y(double degrees) {
 
 vec3 transform3d::project(vec2 point) const {
     const auto& [across, down, origin] = m_columns;
-    const double depth = (across.z * point.x + down.z * point.y + origin.z) / focal_length;
+    const double depth = (across.z * point.x + down.z * point.y + origin.z) / FOCAL_LENGTH;
     return {across.x * point.x + down.x * point.y + origin.x + m_center.x * depth,
             across.y * point.x + down.y * point.y + origin.y + m_center.y * depth, 1 + depth};
 }

@@ -36,7 +36,7 @@ class window_host::speaker {
 public:
     explicit speaker(audio::mixer& source) : m_mixer(source) {
         SDL_AudioSpec format{};
-        format.freq = audio::mixer::sample_rate;
+        format.freq = audio::mixer::SAMPLE_RATE;
         format.format = AUDIO_F32SYS;
         format.channels = 2;
         format.samples = 1024;

@@ -15,15 +15,15 @@ using display::drawing_ptr;
 using display::placed_child;
 using display::track;
 
-constexpr const char* label = "inkscape:label";
+constexpr const char* LABEL = "inkscape:label";
 
 // A few nested repeats multiply quickly; beyond these a class could not be drawn in good time.
-constexpr std::size_t deepest_use = 24;
-constexpr std::size_t most_styles = 1000;
-constexpr double heaviest_class = 200'000;
-constexpr double longest_timeline = 10'000;
+constexpr std::size_t DEEPEST_USE = 24;
+constexpr std::size_t MOST_STYLES = 1000;
+constexpr double HEAVIEST_CLASS = 200'000;
+constexpr double LONGEST_TIMELINE = 10'000;
 
-constexpr std::pair<const char*, track::property> track_attributes[] = {
+constexpr std::pair<const char*, track::property> TRACK_ATTRIBUTES[] = {
     {"data-x", track::property::x},
     {"data-y", track::property::y},
     {"data-rotate", track::property::rotate},
@@ -39,13 +39,13 @@ bool is_definition(const element& source) {
 }
 
 bool is_keyed(const element& source) {
-    return source.has("data-show") || std::ranges::any_of(track_attributes, [&](const auto& entry) {
+    return source.has("data-show") || std::ranges::any_of(TRACK_ATTRIBUTES, [&](const auto& entry) {
                return source.has(entry.first);
            });
 }
 
 bool is_marked(const element& source) {
-    return source.has(label) || source.has("data-frames") || source.has("data-at") ||
+    return source.has(LABEL) || source.has("data-frames") || source.has("data-at") ||
            is_keyed(source);
 }
 
@@ -58,7 +58,7 @@ bool holds_marked(const element& source) {
 /// Where the element stands in what holds it, on every frame. The content is left to the caller.
 placed_child read_placement(const element& source) {
     placed_child child;
-    child.name = source[label];
+    child.name = source[LABEL];
     display::pose& at = child.base.placement;
     at = source.parse("transform", source["transform"], parse_transform);
     if (source.tag() == "use") {
@@ -70,7 +70,7 @@ placed_child read_placement(const element& source) {
     if (source.has("data-show")) {
         child.shown = source.parse("data-show", source["data-show"], parse_frame_ranges);
     }
-    for (const auto& [attribute, target] : track_attributes) {
+    for (const auto& [attribute, target] : TRACK_ATTRIBUTES) {
         if (!source.has(attribute)) continue;
         child.tracks.push_back({target, source.parse(attribute, source[attribute], parse_keys)});
     }
@@ -90,9 +90,9 @@ void fill_with_text_field(placed_child& child, const element& source, const styl
     using display::text_field;
     const std::string words = read_text(source);
     const display::text_line line(words, look.text_format({}));
-    const double width = source.number("data-width", line.width + 2 * text_field::gutter);
-    const double leading = (width - 2 * text_field::gutter) * display::leading_share(look.anchor);
-    const vec2 anchor{text_field::gutter + leading, text_field::gutter + line.ascent};
+    const double width = source.number("data-width", line.width + 2 * text_field::GUTTER);
+    const double leading = (width - 2 * text_field::GUTTER) * display::leading_share(look.anchor);
+    const vec2 anchor{text_field::GUTTER + leading, text_field::GUTTER + line.ascent};
 
     const rect ink =
         matrix::translation(anchor.x - line.width * display::leading_share(look.anchor), anchor.y)
@@ -114,7 +114,7 @@ bool needs_timeline(const placed_child& child) {
 
 void read_timeline(clip_definition& clip, const element& source) {
     const double frames = source.number("data-frames", 1);
-    if (frames < 1 || frames > longest_timeline) source.fail("data-frames is out of range");
+    if (frames < 1 || frames > LONGEST_TIMELINE) source.fail("data-frames is out of range");
     clip.frames = static_cast<int>(frames);
     clip.cues = source.parse("data-at", source["data-at"], parse_cues);
     for (const auto& cue : clip.cues) {
@@ -129,7 +129,7 @@ bool changes_its_content(const placed_child& wrapper) {
 
 definition_ptr finished(clip_definition clip, const element& source) {
     for (const placed_child& child : clip.children) clip.weight += weight_of(child);
-    if (clip.weight > heaviest_class) source.fail("this holds too many children");
+    if (clip.weight > HEAVIEST_CLASS) source.fail("this holds too many children");
     return std::make_shared<const clip_definition>(std::move(clip));
 }
 
@@ -151,8 +151,8 @@ T class_reader::read_once(cache<T>& known, const element& source, const style& o
     if (std::ranges::find(m_open, source) != m_open.end()) {
         source.fail("'" + std::string(source["id"]) + "' contains itself");
     }
-    if (m_open.size() >= deepest_use) source.fail("classes are nested too deeply");
-    if (known[source.node()].size() > most_styles) source.fail("this is used in too many styles");
+    if (m_open.size() >= DEEPEST_USE) source.fail("classes are nested too deeply");
+    if (known[source.node()].size() > MOST_STYLES) source.fail("this is used in too many styles");
 
     m_open.push_back(source);
     const struct closer {
@@ -184,7 +184,7 @@ void class_reader::add_artwork(items& target, const element& source, const style
         return;
     }
     const drawing_ptr art = make_drawing(std::move(content), std::move(whole));
-    if (art->weight() > heaviest_class) source.fail("this holds too much artwork");
+    if (art->weight() > HEAVIEST_CLASS) source.fail("this holds too much artwork");
     target.push_back(drawing::part{at.to_matrix(), art});
 }
 
@@ -209,7 +209,7 @@ drawing_ptr class_reader::read_shared_artwork(const element& source, const style
             add_artwork(content, source, outer);
         }
         const drawing_ptr art = display::make_drawing(std::move(content));
-        if (art->weight() > heaviest_class) source.fail("this holds too much artwork");
+        if (art->weight() > HEAVIEST_CLASS) source.fail("this holds too much artwork");
         return art;
     });
 }
@@ -283,9 +283,9 @@ placed_child class_reader::read_child(const element& source, const style& outer)
 
     const bool is_use = source.tag() == "use";
     if (is_use && source_index::is_class(m_sources.resolve(source)) &&
-        (source.has(label) || !is_rigid_inside(source))) {
+        (source.has(LABEL) || !is_rigid_inside(source))) {
         child.content = read_class(m_sources.resolve(source), look);
-    } else if (source.tag() == "text" && source.has(label)) {
+    } else if (source.tag() == "text" && source.has(LABEL)) {
         fill_with_text_field(child, source, look);
     } else if (source.tag() == "g" && (source.has("data-frames") || source.has("data-at"))) {
         clip_definition clip;
@@ -310,7 +310,7 @@ bool class_reader::holds_class(const element& group) {
 void class_reader::fill_with_artwork(placed_child& child, const element& source,
                                      const style& look) {
     items content = read_content(source, look);
-    const bool is_marker = source.has(label) && source.tag() != "g" && source.tag() != "use";
+    const bool is_marker = source.has(LABEL) && source.tag() != "g" && source.tag() != "use";
     const rect box = is_marker ? std::get<display::figure>(content[0]).contour.bounds() : rect{};
     const drawing_ptr art = make_drawing(
         std::move(content),
@@ -322,7 +322,7 @@ void class_reader::fill_with_artwork(placed_child& child, const element& source,
         piece.base.placement.position = -box.center();
         shift_origin(child, box.center());
     }
-    child.content = source.has(label) ? plain_group({std::move(piece)}, source) : piece.content;
+    child.content = source.has(LABEL) ? plain_group({std::move(piece)}, source) : piece.content;
 }
 
 }  // namespace korvath::library

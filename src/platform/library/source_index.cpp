@@ -10,7 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int deepest_nesting = 64;
+constexpr int DEEPEST_NESTING = 64;
 
 /// Lines are counted only when there is something to report, so the text need not be kept.
 std::string place_in(const fs::path& path, std::ptrdiff_t offset) {
@@ -90,7 +90,7 @@ void source_index::load(const fs::path& path, std::size_t first_of_folder) {
 
 void source_index::index(source_file& file, const element& at, std::size_t first_of_folder,
                          int depth) {
-    if (depth > deepest_nesting) at.fail("elements are nested too deeply");
+    if (depth > DEEPEST_NESTING) at.fail("elements are nested too deeply");
     const std::string_view id = at["id"];
     if (!id.empty() && !file.ids.emplace(id, at.node()).second) {
         at.fail("the id '" + std::string(id) + "' is used twice");

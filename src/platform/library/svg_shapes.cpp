@@ -51,10 +51,12 @@ path read_contour(const element& source, const style& look) {
     const std::string_view tag = source.tag();
     if (tag == "path") return source.parse("d", source["d"], parse_path);
     if (tag == "rect") return read_rectangle(source);
-    if (tag == "circle")
+    if (tag == "circle") {
         return path::ellipse(point_of(source, "cx", "cy"), point_of(source, "r", "r"));
-    if (tag == "ellipse")
+    }
+    if (tag == "ellipse") {
         return path::ellipse(point_of(source, "cx", "cy"), point_of(source, "rx", "ry"));
+    }
     if (tag == "line") return read_line(source);
     if (tag == "polyline" || tag == "polygon") return read_points(source);
     if (tag == "text") return read_letters(source, look);

@@ -11,7 +11,7 @@ using display::pose;
 using display::track;
 
 // Far beyond any level, and small enough that nothing downstream overflows.
-constexpr double largest_number = 1e6;
+constexpr double LARGEST_NUMBER = 1e6;
 
 /// An editor writes a rotation as a matrix of rounded numbers; this brings 180 back as 180.
 double tidy(double value) {
@@ -81,7 +81,7 @@ double scanner::number() {
     accept('+');
     double value = 0;
     const auto [end, error] = std::from_chars(m_text.begin(), m_text.end(), value);
-    if (error != std::errc{} || !(std::abs(value) <= largest_number)) fail("a number");
+    if (error != std::errc{} || !(std::abs(value) <= LARGEST_NUMBER)) fail("a number");
     m_text.remove_prefix(end - m_text.begin());
     return value;
 }
@@ -153,7 +153,7 @@ pose parse_transform(std::string_view text) {
         }
     }
     for (const double value : {whole.a, whole.b, whole.c, whole.d, whole.tx, whole.ty}) {
-        if (!(std::abs(value) <= largest_number)) scanner(text).fail("a moderate transform");
+        if (!(std::abs(value) <= LARGEST_NUMBER)) scanner(text).fail("a moderate transform");
     }
     written.position = {whole.tx, whole.ty};
     return as_written ? written : decompose(whole);

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 /// Five seconds of play: a full disk is not hammered at every frame.
-constexpr int commits_between_retries = 200;
+constexpr int COMMITS_BETWEEN_RETRIES = 200;
 
 bool is_plain(char c) {
     return c >= ' ' && c <= '~';
@@ -25,13 +25,13 @@ bool is_plain(char c) {
 
 /// Whatever could be mistaken for the file's own punctuation, or for damage, is written as %XX.
 std::string escaped(std::string_view text) {
-    constexpr std::string_view digits = "0123456789ABCDEF";
+    constexpr std::string_view DIGITS = "0123456789ABCDEF";
     std::string result;
     for (const unsigned char c : text) {
         if (is_plain(c) && c != '=' && c != '%') {
             result += c;
         } else {
-            result += {'%', digits[c / 16], digits[c % 16]};
+            result += {'%', DIGITS[c / 16], DIGITS[c % 16]};
         }
     }
     return result;
@@ -198,7 +198,7 @@ void storage::commit() {
     for (const auto& [name, each] : m_files) {
         if (each->busy()) continue;
         each->settle();
-        const bool retry = each->failure && ++each->commits_since_write >= commits_between_retries;
+        const bool retry = each->failure && ++each->commits_since_write >= COMMITS_BETWEEN_RETRIES;
         if (each->content.m_changed || retry) write(*each);
     }
 }

@@ -19,7 +19,7 @@ protected:
     mixer_test() { m_count_ends.listen(m_channel.on_end); }
 
     std::vector<float> render(int milliseconds) {
-        std::vector<float> samples(2 * (mixer::sample_rate * milliseconds / 1000));
+        std::vector<float> samples(2 * (mixer::SAMPLE_RATE * milliseconds / 1000));
         m_mixer.render(samples);
         return samples;
     }
@@ -33,7 +33,7 @@ protected:
 
 void expect_tone(const std::vector<float>& samples, double from_ms, double left, double right) {
     for (std::size_t i = 0; i < samples.size() / 2; ++i) {
-        const double seconds = from_ms / 1000 + static_cast<double>(i) / mixer::sample_rate;
+        const double seconds = from_ms / 1000 + static_cast<double>(i) / mixer::SAMPLE_RATE;
         const double wave = 0.5 * std::cos(2 * M_PI * 200 * seconds);
         ASSERT_NEAR(samples[2 * i], wave * left, 0.06) << "at " << seconds;
         ASSERT_NEAR(samples[2 * i + 1], wave * right, 0.06) << "at " << seconds;

@@ -7,10 +7,10 @@
 namespace korvath::display {
 namespace {
 
-constexpr std::uint32_t red = 0xFFFF0000;
+constexpr std::uint32_t RED = 0xFFFF0000;
 
 node_ptr red_box(const rect& box) {
-    return std::make_shared<shape>(figure{path::rectangle(box), paint{{red}}});
+    return std::make_shared<shape>(figure{path::rectangle(box), paint{{RED}}});
 }
 
 image paint_of(const node& source, quality level = quality::high) {
@@ -29,7 +29,7 @@ TEST(picture, keeps_the_node_as_it_was_with_mask_and_alpha) {
     box->set_alpha(0.5);
     EXPECT_FALSE(
         before->looks_like(*take_picture(root, 40, 40, matrix::scaling(2, 2), quality::high)));
-    EXPECT_EQ(before->rasterize().at(15, 5), red);
+    EXPECT_EQ(before->rasterize().at(15, 5), RED);
     EXPECT_EQ(before->rasterize().at(5, 5), 0u);
     EXPECT_EQ(before->rasterize().at(25, 5), 0u);
     EXPECT_EQ(paint_of(root).at(15, 5), 0x80800000);
@@ -40,7 +40,7 @@ TEST(picture, filters_are_sized_in_pixels) {
     box->set_filters({filter::glow({0x0000FF}, 5, 5)});
     EXPECT_EQ(paint_of(*box).at(8, 20), 0xFF0000FF);
     EXPECT_EQ(paint_of(*box).at(7, 20), 0u);
-    EXPECT_EQ(paint_of(*box).at(20, 20), red);
+    EXPECT_EQ(paint_of(*box).at(20, 20), RED);
 
     box->set_filters({filter::drop_shadow({0, 0.5}, 1, 1, 4, 0)});
     EXPECT_EQ(paint_of(*box).at(33, 20), 0x7F000000u);
@@ -48,11 +48,11 @@ TEST(picture, filters_are_sized_in_pixels) {
 
     box->set_filters({filter::blur(5)});
     EXPECT_EQ(paint_of(*box).at(9, 20), 0x66660000u);
-    EXPECT_EQ(paint_of(*box).at(20, 20), red);
+    EXPECT_EQ(paint_of(*box).at(20, 20), RED);
 }
 
 TEST(picture, the_three_qualities_differ) {
-    const shape disc(figure{path::ellipse({10, 10}, {9, 9}), paint{{red}}});
+    const shape disc(figure{path::ellipse({10, 10}, {9, 9}), paint{{RED}}});
     EXPECT_NE(paint_of(disc, quality::low).pixels, paint_of(disc, quality::medium).pixels);
     EXPECT_NE(paint_of(disc, quality::medium).pixels, paint_of(disc, quality::high).pixels);
 }

@@ -38,12 +38,14 @@ void report_routes(const game_options& options, const std::vector<int>& levels, 
     int short_levels = 0;
     for (const int level : levels) {
         const std::vector<std::string> faults = report_route(game, level, how, with_windows);
-        for (const std::string& fault : faults)
+        for (const std::string& fault : faults) {
             std::cerr << "level " << level << ": " << fault << '\n';
+        }
         short_levels += !faults.empty();
     }
-    if (short_levels > 0)
+    if (short_levels > 0) {
         throw fatal_error("levels that fall short: " + std::to_string(short_levels));
+    }
 }
 
 void show_routes(const game_options& options, const std::vector<int>& levels) {

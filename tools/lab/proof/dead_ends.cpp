@@ -25,8 +25,9 @@ bool stray(attempt& play, int wait, std::mt19937& chance) {
     int progress = start;
     for (int next_tap = start + wait; play.now().playing();) {
         const moment& now = play.now();
-        if (seen.emplace(now.position.x / SQUARE, now.position.y / SQUARE).second)
+        if (seen.emplace(now.position.x / SQUARE, now.position.y / SQUARE).second) {
             progress = now.frame;
+        }
         if (now.frame - progress > SUSPICIOUS) return true;
         if (now.frame - start > LONGEST_STRAY) break;
         if (now.frame >= next_tap) {

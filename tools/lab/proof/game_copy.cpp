@@ -95,8 +95,9 @@ public:
         m_live = to;
         send(m_socket, &wish, sizeof wish, MSG_NOSIGNAL);
         moment now;
-        if (recv(m_socket, &now, sizeof now, 0) != sizeof now)
+        if (recv(m_socket, &now, sizeof now, 0) != sizeof now) {
             throw fatal_error("a copy of the game has crashed");
+        }
         return now;
     }
 

@@ -60,8 +60,9 @@ void level_watch::sort_in(const base_object& object) {
         m_targets.push_back(thing);
         m_chancy |= chest->swings();
     }
-    if (const auto* offer = behaviour_of<sensor_player_action>(object))
+    if (const auto* offer = behaviour_of<sensor_player_action>(object)) {
         m_chancy |= offer->has_alternative();
+    }
     if (dynamic_cast<const phys_active_obj_danger_enemy*>(thing)) m_targets.push_back(thing);
     if (dynamic_cast<const phys_active_obj_danger_base*>(thing)) m_dangers.push_back(thing);
     if (behaviour_of<sensor_danger>(object)) m_dangers.push_back(thing);
@@ -108,8 +109,9 @@ void level_watch::look_at_prizes(moment& now) const {
     const std::size_t first_waypoint = m_gems.size() + m_lucky_chests.size();
     now.prizes |= gems | chests << m_gems.size();
     for (std::size_t i = 0; i < m_waypoints.size(); ++i) {
-        if ((now.position - m_waypoints[i]).length() < WAYPOINT_RADIUS)
+        if ((now.position - m_waypoints[i]).length() < WAYPOINT_RADIUS) {
             now.prizes.set(first_waypoint + i);
+        }
     }
     now.rich = std::cmp_greater_equal(gems.count() + chests.count(),
                                       rules_for(m_level.get_level_index() + 1).gems) &&

@@ -33,8 +33,9 @@ image contact_sheet(const std::vector<image>& shots) {
     for (int i = 0; i < count; ++i) {
         const int corner = i / COLUMNS * (height + GAP) * sheet.width + i % COLUMNS * (width + GAP);
         for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x)
+            for (int x = 0; x < width; ++x) {
                 sheet.pixels[corner + y * sheet.width + x] = halved(shots[i], x, y);
+            }
         }
     }
     return sheet;

@@ -90,8 +90,9 @@ std::vector<bytes> writable_areas() {
 void open_ledger(const std::vector<bytes>& areas, std::byte* outer_frames) {
     void* memory = mmap(nullptr, sizeof(ledger), PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (memory == MAP_FAILED || areas.size() >= MOST_AREAS)
+    if (memory == MAP_FAILED || areas.size() >= MOST_AREAS) {
         throw fatal_error("cannot make room to rewind the game");
+    }
     book = static_cast<ledger*>(memory);
     book->page_size = sysconf(_SC_PAGESIZE);
 

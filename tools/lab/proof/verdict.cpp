@@ -19,8 +19,9 @@ constexpr variation VARIATIONS[] = {
 };
 
 std::string_view fate(const moment& end) {
-    if (end.result == outcome::completed)
+    if (end.result == outcome::completed) {
         return end.unhurt() ? "reached the exit" : "reached the exit hurt";
+    }
     if (end.result == outcome::left_the_top) return "left the top of the screen";
     if (!end.unhurt()) return end.health > 0 ? "hurt" : "killed";
     return end.playing() ? "stuck" : "fell";

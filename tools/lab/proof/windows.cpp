@@ -103,8 +103,9 @@ private:
             play.follow(taps, m_taps[m_index] + lag + look * FRAMES_BETWEEN_LOOKS);
             const moment& now = play.now();
             if (!now.hopeful() ||
-                !includes(now.prizes, m_known.look(look - LOOKS_FOR_A_PRIZE).prizes))
+                !includes(now.prizes, m_known.look(look - LOOKS_FOR_A_PRIZE).prizes)) {
                 break;
+            }
             if (rejoined(now, look, lag)) return keep(shift, taps);
         }
         return play.now().won() && keep(shift, taps);
@@ -142,8 +143,9 @@ std::optional<route> without_tap(const attempt& play, route taps, std::size_t in
     attempt idle = play;
     const auto distance = [&] { return (idle.now().position - known.now().position).length(); };
     while (!alike(idle.now(), known.now(), NEARLY_SAME_PLACE / 2)) {
-        if (!idle.now().hopeful() || idle.now().frame > taps[index] + PROBATION)
+        if (!idle.now().hopeful() || idle.now().frame > taps[index] + PROBATION) {
             return std::nullopt;
+        }
         idle.run(idle.now().frame + 1 + static_cast<int>(distance() / (3 * NEARLY_SAME_PLACE)));
     }
     taps = shifted(taps, index, taps.size(), idle.now().frame - taps[index]);

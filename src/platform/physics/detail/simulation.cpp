@@ -133,8 +133,9 @@ void simulation::enter_space(body_state& body) {
     cpSpaceAddBody(space(), &body.native);
     cpBodyActivate(&body.native);
     if (!body.interaction.solid()) return;
-    for (const auto& native_shape : body.native_shapes)
+    for (const auto& native_shape : body.native_shapes) {
         cpSpaceAddShape(space(), native_shape.get());
+    }
 }
 
 void simulation::leave_space(body_state& body) {
