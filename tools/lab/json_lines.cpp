@@ -4,7 +4,7 @@
 
 #include "lab/bench.h"
 #include "lab/driver.h"
-#include "lab/monkey.h"
+#include "lab/monkey/monkey.h"
 #include "lab/proof/verdict.h"
 
 namespace korvath::lab {

@@ -4,15 +4,15 @@
 
 #include "flow/level_table.h"
 #include "lab/counting_new.h"
+#include "lab/draw/level_map.h"
+#include "lab/draw/route_pictures.h"
+#include "lab/draw/sheet.h"
+#include "lab/drive/script.h"
 #include "lab/driver.h"
 #include "lab/json_lines.h"
-#include "lab/level_map.h"
-#include "lab/lint.h"
-#include "lab/monkey.h"
-#include "lab/proof/commands.h"
-#include "lab/proof/pictures.h"
-#include "lab/script.h"
-#include "lab/sheet.h"
+#include "lab/lint/lint.h"
+#include "lab/monkey/monkey.h"
+#include "lab/route_commands.h"
 #include "platform/base/error.h"
 
 namespace korvath::lab {

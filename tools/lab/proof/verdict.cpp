@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lab/proof/windows.h"
+#include "lab/proof/tap_windows.h"
 
 namespace korvath::lab {
 namespace {

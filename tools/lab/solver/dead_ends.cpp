@@ -1,10 +1,10 @@
-#include "lab/proof/dead_ends.h"
+#include "lab/solver/dead_ends.h"
 
 #include <algorithm>
 #include <random>
 #include <set>
 
-#include "lab/proof/search.h"
+#include "lab/solver/search.h"
 
 namespace korvath::lab {
 namespace {

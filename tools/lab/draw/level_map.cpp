@@ -1,4 +1,4 @@
-#include "lab/level_map.h"
+#include "lab/draw/level_map.h"
 
 #include "app/screen.h"
 #include "flow/game_level.h"

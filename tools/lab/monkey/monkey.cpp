@@ -1,4 +1,4 @@
-#include "lab/monkey.h"
+#include "lab/monkey/monkey.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <sstream>
 
-#include "lab/random_player.h"
-#include "lab/script.h"
+#include "lab/drive/script.h"
+#include "lab/monkey/random_player.h"
 #include "platform/base/error.h"
 
 namespace korvath::lab {

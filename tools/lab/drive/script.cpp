@@ -1,4 +1,4 @@
-#include "lab/script.h"
+#include "lab/drive/script.h"
 
 #include <sstream>
 

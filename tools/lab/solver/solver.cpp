@@ -1,14 +1,14 @@
-#include "lab/proof/solver.h"
+#include "lab/solver/solver.h"
 
 #include <algorithm>
 #include <iomanip>
 #include <ostream>
 
 #include "lab/driver.h"
-#include "lab/proof/dead_ends.h"
-#include "lab/proof/search.h"
+#include "lab/proof/tap_windows.h"
 #include "lab/proof/verdict.h"
-#include "lab/proof/windows.h"
+#include "lab/solver/dead_ends.h"
+#include "lab/solver/search.h"
 
 namespace korvath::lab {
 namespace {

@@ -1,4 +1,4 @@
-#include "lab/sheet.h"
+#include "lab/draw/sheet.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "lab/lint.h"
+#include "lab/lint/lint.h"
 
 #include "flow/game_level.h"
 #include "flow/level_table.h"
-#include "lab/class_needs.h"
+#include "lab/lint/class_needs.h"
 #include "lab/proof/route.h"
 #include "platform/base/error.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lab/level_map.h"
+#include "lab/draw/level_map.h"
 #include "lab/proof/route.h"
 
 namespace korvath::lab {

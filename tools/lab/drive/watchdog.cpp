@@ -1,4 +1,4 @@
-#include "lab/watchdog.h"
+#include "lab/drive/watchdog.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "lab/proof/pictures.h"
+#include "lab/draw/route_pictures.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lab/driver.h"
-#include "lab/proof/solver.h"
+#include "lab/solver/solver.h"
 
 /// What the command line does with the recorded routes. Whatever falls short ends in `fatal_error`.
 namespace korvath::lab {

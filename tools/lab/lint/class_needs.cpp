@@ -1,4 +1,4 @@
-#include "lab/class_needs.h"
+#include "lab/lint/class_needs.h"
 
 #include <set>
 #include <sstream>

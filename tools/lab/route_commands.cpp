@@ -1,4 +1,4 @@
-#include "lab/proof/commands.h"
+#include "lab/route_commands.h"
 
 #include <iostream>
 

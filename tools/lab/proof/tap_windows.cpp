@@ -1,4 +1,4 @@
-#include "lab/proof/windows.h"
+#include "lab/proof/tap_windows.h"
 
 #include <algorithm>
 #include <map>

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "lab/watchdog.h"
+#include "lab/drive/watchdog.h"
 
 namespace korvath::lab {
 

@@ -1,4 +1,4 @@
-#include "lab/random_player.h"
+#include "lab/monkey/random_player.h"
 
 #include <cmath>
 

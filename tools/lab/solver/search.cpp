@@ -1,4 +1,4 @@
-#include "lab/proof/search.h"
+#include "lab/solver/search.h"
 
 #include <algorithm>
 #include <map>
