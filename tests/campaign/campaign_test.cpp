@@ -19,15 +19,11 @@ constexpr bool THOROUGH = false;
 constexpr bool THOROUGH = true;
 #endif
 
-route recorded(int level) {
-    return read_route(route_file(level)).value();
-}
-
 class level_route : public testing::TestWithParam<int> {};
 
 TEST_P(level_route, wins_whatever_chance_and_the_wait_and_keeps_the_rules) {
     const int level = GetParam();
-    const route taps = recorded(level);
+    const route taps = recorded_route(level);
     if (!THOROUGH) GTEST_SKIP();
 
     game_driver game;
@@ -63,7 +59,7 @@ TEST(campaign, plays_in_order_from_a_new_save_to_the_closing_scene) {
     game.driver.enter_level(1);
     int frames = 0;
     for (int level = 1; level <= CLOSING_SCENE; ++level) {
-        const route taps = recorded(level);
+        const route taps = recorded_route(level);
         ASSERT_EQ(game.level().get_level_index() + 1, level);
         const moment end = playthrough(game.driver, level).follow(taps);
         ASSERT_TRUE(end.won()) << "level " << level << ": " << describe(end);

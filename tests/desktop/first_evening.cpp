@@ -121,7 +121,7 @@ TEST(desktop, a_level_won_in_a_real_window_is_still_won_after_a_kill) {
         for (int tries = 1;; ++tries) {
             first.twin.run(40);
             ASSERT_TRUE(first.shows({common::align_x_pos(605), 34})) << "the level did not start";
-            first.play(lab::read_route(lab::route_file(1)).value());
+            first.play(lab::recorded_route(1));
             ASSERT_EQ(first.twin.level().get_level_rank(), 3);
             if (first.shows("s3", 5s)) break;
             ASSERT_LT(tries, 5) << "the level was not won with three gems";

@@ -11,7 +11,7 @@
 #include "flow/game_level.h"
 #include "flow/game_menu.h"
 #include "flow/level_table.h"
-#include "lab/script.h"
+#include "lab/drive/script.h"
 #include "support/game.h"
 #include "ui/font_render.h"
 

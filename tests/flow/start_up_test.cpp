@@ -110,7 +110,11 @@ TEST(leaving, is_clean_from_anywhere_and_the_next_start_finds_the_progress) {
     const std::function<void(test::game&)> places[] = {
         [](auto& game) { game.run(5); },
         [](auto& game) { game.driver.settle(); },
-        [](auto& game) { game.driver.enter_menu(), game.tap("artefact"), game.run(9); },
+        [](auto& game) {
+            game.driver.enter_menu();
+            game.tap("artefact");
+            game.run(9);
+        },
         [](auto& game) { game.driver.load_level(1); },
         [](auto& game) { game.driver.enter_level(1); },
     };

@@ -15,15 +15,6 @@ using enum state_id;
 
 class items_test : public testing::Test, public playground {
 protected:
-    void run_on_flat(pieces content) {
-        content.push_back(knight_at(100));
-        content.push_back(ground(0, 4000));
-        start(content);
-    }
-    void tap_at(double x) {
-        run_to(x);
-        tap();
-    }
     phys_object& item() { return object<phys_object>(9); }
     /// A block that falls, and is marked activated, when the id 1 is started.
     static piece witness() { return {"FB_village_40", {3000, 100}, "id1"}; }

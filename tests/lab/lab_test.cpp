@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "lab/level_map.h"
-#include "lab/lint.h"
-#include "lab/script.h"
+#include "lab/draw/level_map.h"
+#include "lab/drive/script.h"
+#include "lab/lint/lint.h"
 #include "platform/base/error.h"
 #include "support/temp_dir.h"
 

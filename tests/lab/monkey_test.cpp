@@ -1,4 +1,4 @@
-#include "lab/monkey.h"
+#include "lab/monkey/monkey.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include "flow/game_level.h"
 #include "flow/game_menu.h"
 #include "flow/menu_screens.h"
+#include "lab/drive/script.h"
+#include "lab/drive/watchdog.h"
 #include "lab/json_lines.h"
-#include "lab/script.h"
-#include "lab/watchdog.h"
 #include "platform/base/error.h"
 #include "support/game.h"
 #include "ui/font_render.h"

@@ -1,12 +1,12 @@
-#include "lab/proof/solver.h"
+#include "lab/solver/solver.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "lab/proof/dead_ends.h"
+#include "lab/proof/tap_windows.h"
 #include "lab/proof/verdict.h"
-#include "lab/proof/windows.h"
+#include "lab/solver/dead_ends.h"
 #include "support/game.h"
 
 // A sanitizer's allocator cannot be rewound.
@@ -66,6 +66,7 @@ TEST(solver, finds_the_bare_face_that_a_missed_jump_ends_at) {
         test::game game(course(LOW_GEMS + put("SDM_gem", 1600, 380) + block));
         std::ostringstream said;
         const solution found = solve(game.driver, 2, {}, said);
+        ASSERT_TRUE(found.proven) << said.str();
         const attempt start = begin_attempt(game.driver, 2, variations().first(1));
         EXPECT_EQ(find_dead_ends(start, found.taps, 1).size(), dead_ends) << block;
     }

@@ -11,15 +11,6 @@ using outcome = bare_level::outcome;
 
 class knight_test : public testing::Test, public playground {
 protected:
-    void run_on_flat(pieces content = {}, bool on_horse = false) {
-        content.push_back(ground(0, 4000));
-        content.push_back(knight_at(100, FLOOR, on_horse));
-        start(content);
-    }
-    void tap_at(double x) {
-        run_to(x);
-        tap();
-    }
     /// Leaves him hanging from the first of two rings.
     void catch_ring(double distance, const std::string& first_label = "id1_target2") {
         run_on_flat({{"SH_ring", {600, 260}, first_label},

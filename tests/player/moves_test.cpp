@@ -42,7 +42,7 @@ protected:
         content.push_back(knight_at(300, top, horse));
         start(content);
     }
-    void run_on_flat(pieces content = {}) {
+    void run_over_flat(pieces content = {}) {
         content.push_back(ground(0, 3000));
         run_over(content);
     }
@@ -73,7 +73,7 @@ protected:
             if (tap_frame > 0 && !knight().check_ground()) return false;
             if (tap_frame > 0) tap();
             const auto hurt = [&] { return !level->game_state() || level->health < 100; };
-            return run_until([&] { return hurt() || pos().x > EDGE + 350; }, 150) >= 0 && !hurt() &&
+            return try_until([&] { return hurt() || pos().x > EDGE + 350; }, 150) && !hurt() &&
                    (!offer || offer->activated());
         };
         double longest = gets_by(0) ? FREE : 0;
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(moves, mounts, testing::Bool(),
                          [](const auto& run) { return run.param ? "horse" : "foot"; });
 
 TEST_P(mounts, run_jump_slide_brake_and_bounce) {
-    run_on_flat({stretch("SS_zone", 1300, 1400), stretch("STL_zone", 2000, 2010)});
+    run_over_flat({stretch("SS_zone", 1300, 1400), stretch("STL_zone", 2000, 2010)});
     run(10);
     const double before = pos().x;
     run(40);
@@ -117,7 +117,7 @@ TEST_P(mounts, run_jump_slide_brake_and_bounce) {
     run_until(STATE_BRAKING);
     expect_length("braking", travel());
 
-    run_on_flat({stretch("SO_zone", EDGE, EDGE + 40)});
+    run_over_flat({stretch("SO_zone", EDGE, EDGE + 40)});
     run_until(STATE_BOUNCE);
     expect_length("knock-back", travel());
 }
@@ -147,39 +147,39 @@ TEST_P(mounts, gaps) {
 }
 
 TEST_P(mounts, steps_and_hazards) {
-    run_on_flat({ground(EDGE, 3000, FLOOR - 10)});
+    run_over_flat({ground(EDGE, 3000, FLOOR - 10)});
     expect_window("step 10");
     for (const int step : {40, 60, 80, 100}) {
-        run_on_flat({ground(EDGE, 3000, FLOOR - step),
-                     zone("SO_zone", {EDGE - 4, FLOOR - step + 12, 10, step - 12.0})});
+        run_over_flat({ground(EDGE, 3000, FLOOR - step),
+                       zone("SO_zone", {EDGE - 4, FLOOR - step + 12, 10, step - 12.0})});
         expect_window(row("step", step));
     }
     for (const int length : {40, 80, 120}) {
-        run_on_flat({zone("SF_zone", {EDGE, FLOOR - 20, length * 1.0, 20})});
+        run_over_flat({zone("SF_zone", {EDGE, FLOOR - 20, length * 1.0, 20})});
         expect_window(row("hazard", length));
     }
-    run_on_flat({{"DF_fire", {EDGE + 14, FLOOR - 22}, "kinem"}});
+    run_over_flat({{"DF_fire", {EDGE + 14, FLOOR - 22}, "kinem"}});
     expect_window("fire");
-    run_on_flat({{"DB_barrel", {EDGE + 300, FLOOR - 20}}});
+    run_over_flat({{"DB_barrel", {EDGE + 300, FLOOR - 20}}});
     expect_window("barrel");
-    run_on_flat({{"DZ_zombie", {EDGE + 18, FLOOR - 32}}});
+    run_over_flat({{"DZ_zombie", {EDGE + 18, FLOOR - 32}}});
     expect_window("over a foe");
 }
 
 TEST_P(mounts, strikes) {
     const piece offer = stretch("SRS_zone", EDGE - 125, EDGE, "id1");
-    run_on_flat({offer, {"DZ_zombie", {EDGE + 18, FLOOR - 32}, "target1"}});
+    run_over_flat({offer, {"DZ_zombie", {EDGE + 18, FLOOR - 32}, "target1"}});
     expect_window("strike a foe");
-    run_on_flat({offer, {"BS_chest", {EDGE + 32, FLOOR - 18}, "gem_target1"}});
+    run_over_flat({offer, {"BS_chest", {EDGE + 32, FLOOR - 18}, "gem_target1"}});
     expect_window("strike a chest");
-    run_on_flat({offer,
-                 stretch("SDO_zone", EDGE, EDGE + 50, "target2"),
-                 {"DS_wall_wood", {EDGE + 30, FLOOR}, "id2_target1"}});
+    run_over_flat({offer,
+                   stretch("SDO_zone", EDGE, EDGE + 50, "target2"),
+                   {"DS_wall_wood", {EDGE + 30, FLOOR}, "id2_target1"}});
     expect_window("strike a wall");
 }
 
 TEST_F(moves, rope) {
-    run_on_flat({{"ST_rope_400", {560, 250}}, {"SRP_under_400", {560, 250}}});
+    run_over_flat({{"ST_rope_400", {560, 250}}, {"SRP_under_400", {560, 250}}});
     run_to(520);
     tap();
     run(40);
@@ -191,10 +191,10 @@ TEST_F(moves, rope) {
 TEST_F(moves, shafts) {
     for (const int width : {100, 120, 160, 200, 240}) {
         const double left = EDGE - width;
-        run_on_flat({zone("ST_zone_grip", {EDGE, 0, 40, 400}),
-                     zone("SW_zone", {EDGE - 6, 0, 10, 350}),
-                     zone("ST_zone_grip", {left - 40, 0, 40, 240}),
-                     zone("SW_zone", {left - 4, 0, 10, 280}, "", 180)});
+        run_over_flat({zone("ST_zone_grip", {EDGE, 0, 40, 400}),
+                       zone("SW_zone", {EDGE - 6, 0, 10, 350}),
+                       zone("ST_zone_grip", {left - 40, 0, 40, 240}),
+                       zone("SW_zone", {left - 4, 0, 10, 280}, "", 180)});
         run_to(490);
         tap();
         ASSERT_GT(run_until(STATE_WALL_IDLE), 0);

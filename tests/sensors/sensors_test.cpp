@@ -12,15 +12,6 @@ using enum state_id;
 
 class sensors_test : public testing::Test, public playground {
 protected:
-    void run_on_flat(pieces content, bool on_horse = false) {
-        content.push_back(ground(0, 4000));
-        content.push_back(knight_at(100, FLOOR, on_horse));
-        start(content);
-    }
-    void tap_at(double x) {
-        run_to(x);
-        tap();
-    }
     /// A block that falls, and is marked activated, when the id is started.
     static piece witness(int id) {
         return {"FB_village_40", {3000, 100}, "id" + std::to_string(id)};

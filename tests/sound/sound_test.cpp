@@ -81,6 +81,19 @@ TEST_F(sound, music_goes_on_after_a_pause_but_starts_over_after_its_switch) {
     EXPECT_EQ(only_sound().position_ms, 0);
 }
 
+TEST_F(sound, an_advised_sound_is_passed_by_until_the_advice_is_withdrawn) {
+    isound& track = *sounds->get_sound(CONST_SND_MENU_MUSIC);
+    track.set_advice(isound::CONST_ADVICE_DO_NOT_STOP | isound::CONST_ADVICE_DO_NOT_PAUSE);
+    sounds->play_music(CONST_SND_MENU_MUSIC);
+    sounds->pause_all(true);
+    sounds->stop_all();
+    EXPECT_TRUE(hears("snd_menu_music"));
+
+    track.reset_advice(isound::CONST_ADVICE_DO_NOT_STOP);
+    sounds->stop_all();
+    EXPECT_FALSE(hears("snd_menu_music"));
+}
+
 TEST_F(sound, the_track_asked_for_while_music_is_off_is_the_one_that_comes_on) {
     sounds->play_music(CONST_SND_MENU_MUSIC);
     sounds->enable_music(false);

@@ -1,5 +1,6 @@
 #include "support/bench.h"
 
+#include <gtest/gtest.h>
 #include <algorithm>
 
 #include "app/screen.h"
@@ -28,6 +29,22 @@ bench::bench(vec2 screen, std::string_view svg, const std::filesystem::path& dat
             .data_folder = data_folder}) {
     random::seed(1);
     device.install(host.device_services());
+}
+
+std::optional<int> bench::try_until(const std::function<bool()>& done, int limit) {
+    for (int frames = 0; frames <= limit; ++frames, run()) {
+        if (done()) return frames;
+    }
+    return std::nullopt;
+}
+
+int bench::run_until(const std::function<bool()>& done, int limit, std::source_location caller) {
+    const std::optional<int> frames = try_until(done, limit);
+    if (!frames) {
+        ADD_FAILURE_AT(caller.file_name(), caller.line())
+            << "waited " << limit << " frames in vain";
+    }
+    return frames.value_or(-1);
 }
 
 void bench::tap(double x, double y) {

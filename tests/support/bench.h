@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <source_location>
 #include <string_view>
 
 #include "platform/host/headless_host.h"
@@ -16,6 +19,12 @@ class bench {
 public:
     /// Displays that many frames.
     void run(int frames = 1) { host.step(frames); }
+    /// Gives the frames that it took, or nothing if it did not happen within `limit`.
+    std::optional<int> try_until(const std::function<bool()>& done, int limit);
+    /// The same for what must happen: if it does not, the test fails and this gives -1.
+    int run_until(const std::function<bool()>& done, int limit = 400,
+                  std::source_location caller = std::source_location::current());
+
     /// A touch, in logical pixels. No frame passes.
     void tap(double x, double y);
     /// A touch in the middle of the node.

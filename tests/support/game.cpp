@@ -31,13 +31,6 @@ game::game(const game_options& options)
     : bench(options.screen, options.svg, options.data_folder),
       driver(with_save_data(*this, options.saved)) {}
 
-int game::run_until(const std::function<bool()>& done, int limit) {
-    for (int frames = 0; frames <= limit; ++frames, run()) {
-        if (done()) return frames;
-    }
-    return -1;
-}
-
 display::node_ptr game::find(std::string_view name) const {
     return find_below(*stage, name);
 }

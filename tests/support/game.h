@@ -30,8 +30,6 @@ class game : public bench {
 public:
     explicit game(const game_options& options = {});
 
-    /// Gives the frames that it took, or -1 if it did not happen within `limit`.
-    int run_until(const std::function<bool()>& done, int limit = 400);
     /// As `game_status::screen`: "main", "level" and so on.
     std::string_view screen() const { return driver.status().screen; }
 

@@ -116,17 +116,16 @@ void playground::start(const pieces& content) {
     tap();
 }
 
+void playground::run_on_flat(pieces content, bool on_horse) {
+    content.push_back(ground(0, 4000));
+    content.push_back(knight_at(100, FLOOR, on_horse));
+    start(content);
+}
+
 void playground::replay() {
     level->reset();
     m_story.clear();
     m_last_state = {};
-}
-
-int playground::run_until(const std::function<bool()>& done, int limit) {
-    for (int frames = 0; frames <= limit; ++frames, run()) {
-        if (done()) return frames;
-    }
-    return -1;
 }
 
 int playground::run_until(state_id slot, int limit) {
@@ -135,6 +134,11 @@ int playground::run_until(state_id slot, int limit) {
 
 int playground::run_to(double x) {
     return run_until([&] { return (pos().x - x) * knight().get_move_dir() >= 0; });
+}
+
+void playground::tap_at(double x) {
+    run_to(x);
+    tap();
 }
 
 bool playground::in_state(state_id slot) const {

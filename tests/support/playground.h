@@ -90,15 +90,17 @@ public:
     void load(const pieces& content);
     /// The same, and sets him running.
     void start(const pieces& content);
+    /// The same, from x 100 along a floor that runs under it all.
+    void run_on_flat(pieces content = {}, bool on_horse = false);
     void replay();
 
     void tap() { press(korvath::display::key::space); }
+    using shell::run_until;
     using shell::tap;
-    /// Each gives the frames that it took, or -1 if it did not happen within `limit`.
-    int run_until(const std::function<bool()>& done, int limit = 400);
     int run_until(korvath::state_id slot, int limit = 400);
     /// Until he has passed x the way he faces.
     int run_to(double x);
+    void tap_at(double x);
 
     korvath::phys_player& knight() const { return *korvath::phys_player::get_instance(); }
     korvath::vec2 pos() const { return knight().get_body_pos(); }

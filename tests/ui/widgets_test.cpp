@@ -103,6 +103,7 @@ TEST_F(widgets, a_disabled_button_is_still_and_silent_but_its_owner_hears_the_cl
     button->enable(false);
     tap(100, 100);
     EXPECT_EQ(look.current_frame(), 3);
+    EXPECT_FALSE(look.hand_cursor());
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(hears("snd_btn_click"));
 

@@ -39,7 +39,8 @@ TEST(node, size_is_measured_in_the_parent_with_hidden_children) {
 
     box->set_rotation(180);
     box->set_width(100);
-    EXPECT_EQ(box->scale_x(), 2);
+    box->set_height(30);
+    EXPECT_EQ(box->placement().scale, (vec2{2, 3}));
     EXPECT_EQ(box->rotation(), 180);
 }
 
