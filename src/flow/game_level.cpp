@@ -38,6 +38,10 @@ constexpr burst BURSTS[] = {
     {"fxexplosion", 4, 0.5, 0.5},
 };
 
+/// The get-ready message hangs high, and moves down where it would hide a knight who starts there.
+constexpr double behind_get_ready_y = 250;
+constexpr vec2 lowered_get_ready{common::CONST_FRAME_HALF_WIDTH, 430};
+
 std::shared_ptr<help_object> create_get_ready_msg() {
     const display::clip_ptr picture = game_utils::create_clip("scr_get_ready");
     font_render::get_instance()->build_and_replace_text(
@@ -228,7 +232,13 @@ void game_level::knight_died() {
 
 void game_level::show_get_ready_msg(bool on) {
     m_get_ready_msg->start(on, nullptr);
-    if (!on) m_get_ready_msg->get_img()->detach();
+    display::node& picture = *m_get_ready_msg->get_img();
+    const phys_player* knight = phys_player::get_instance();
+    if (!on) {
+        picture.detach();
+    } else if (knight && knight->get_body_y_pos() < behind_get_ready_y) {
+        picture.set_position(lowered_get_ready);
+    }
 }
 
 display::node& game_level::get_help_root() {

@@ -143,6 +143,8 @@ void watchdog::check_headway(const game_status& now) {
     const bool tapped = std::exchange(m_tapped, false);
     if (!now.knight || now.level->state == "inactive") return m_stay.reset();
     if (now.level->state != "game" || now.transition) return;
+    // A strike on a rope holds him where he is, however often he is told to strike again.
+    if (now.knight->state == "rope_strike") return;
 
     const vec2 at = now.knight->position;
     if (m_stay && (std::abs(at.x - m_stay->spot.x) > NOWHERE.x ||
