@@ -27,6 +27,12 @@ display::node_ptr create_sprite(std::string_view cls) {
     return create_clip(cls);
 }
 
+display::node_ptr create_sprite_once(std::string_view cls) {
+    const auto clip = library::asset_library::get_instance()->create_once(cls);
+    play_clip(*clip, false);
+    return clip;
+}
+
 void play_clip(display::node& container, bool play, int frame) {
     if (auto* clip = dynamic_cast<display::clip*>(&container)) play_one(*clip, play, frame);
     // By index, since a listener to a frame's event may change the children.

@@ -16,6 +16,8 @@ constexpr int CURRENT_FRAME = -1;
 display::clip_ptr create_clip(std::string_view cls);
 /// The same, for art that is used as a plain container.
 display::node_ptr create_sprite(std::string_view cls);
+/// The same, for a class too large to stay in the library afterwards.
+display::node_ptr create_sprite_once(std::string_view cls);
 
 /// Plays or stops a clip and the clips in it; those inside a plain container are not reached.
 void play_clip(display::node& container, bool play, int frame = 1);

@@ -36,7 +36,7 @@ display::stage& the_stage() {
 }
 
 display::node_ptr create_level_container(int index) {
-    return game_utils::create_sprite(common::CONST_ARR_LEVELS[index]);
+    return game_utils::create_sprite_once(common::CONST_ARR_LEVELS[index]);
 }
 
 /// An owner of something that may never have been made.

@@ -51,6 +51,7 @@ vec2 filter::reach() const {
 
 drawing::drawing(std::vector<item> items, finish whole)
     : m_items(std::move(items)), m_whole(std::move(whole)) {
+    m_items.shrink_to_fit();
     for (const item& entry : m_items) {
         if (const auto* nested = std::get_if<part>(&entry)) {
             m_bounds = m_bounds.united(nested->transform.apply(nested->content->bounds()));

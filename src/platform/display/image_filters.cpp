@@ -7,6 +7,9 @@ namespace {
 
 using bytes = std::vector<std::uint8_t>;
 
+/// A strip is blurred from a copy, which is small where one of a whole background would not be.
+constexpr std::size_t strip_bytes = 256;
+
 /// A box whose width need not be whole: the samples at both ends count in part.
 struct box_kernel {
     explicit box_kernel(double width)
@@ -23,12 +26,12 @@ struct box_kernel {
     std::uint32_t edge;
 };
 
-/// Blurs `count` consecutive runs of `run` bytes into each other: the rows of an image, or the
-/// pixels of one row.
-void blur_runs(std::uint8_t* data, int count, std::size_t run, const box_kernel& box) {
+/// Blurs `count` runs of `run` bytes, `stride` apart, into each other: the rows of a strip of an
+/// image, or the pixels of one row.
+void blur_runs(std::uint8_t* data, int count, std::size_t run, std::size_t stride, const box_kernel& box) {
     const std::size_t padding = (box.radius + 1) * run;
     bytes source(count * run + 2 * padding);
-    std::copy_n(data, count * run, source.begin() + padding);
+    for (int i = 0; i < count; ++i) std::copy_n(data + i * stride, run, &source[padding + i * run]);
 
     std::vector<std::uint32_t> sums(run);
     for (std::size_t at = run; at < 2 * padding; at += run) {
@@ -36,7 +39,7 @@ void blur_runs(std::uint8_t* data, int count, std::size_t run, const box_kernel&
     }
     const std::uint8_t* behind = source.data();
     const std::uint8_t* ahead = behind + 2 * padding;
-    for (int step = 0; step < count; ++step, data += run, behind += run, ahead += run) {
+    for (int step = 0; step < count; ++step, data += stride, behind += run, ahead += run) {
         for (std::size_t i = 0; i < run; ++i) {
             data[i] = box.average(sums[i], behind[i] + ahead[i]);
             sums[i] += ahead[i] - behind[run + i];
@@ -49,8 +52,10 @@ void blur(std::uint8_t* data, int width, int height, std::size_t channels, const
     const box_kernel across(std::clamp<double>(effect.blur_x, 1, 255));
     const box_kernel down(std::clamp<double>(effect.blur_y, 1, 255));
     for (int pass = 0; pass < effect.passes; ++pass) {
-        for (int y = 0; y < height; ++y) blur_runs(data + y * row, width, channels, across);
-        blur_runs(data, height, row, down);
+        for (int y = 0; y < height; ++y) blur_runs(data + y * row, width, channels, channels, across);
+        for (std::size_t x = 0; x < row; x += strip_bytes) {
+            blur_runs(data + x, height, std::min(strip_bytes, row - x), row, down);
+        }
     }
 }
 

@@ -104,6 +104,11 @@ void path::append(const path& other, const matrix& transform) {
     for (const vec2 point : other.m_points) m_points.push_back(transform.apply(point));
 }
 
+void path::shrink_to_fit() {
+    m_verbs.shrink_to_fit();
+    m_points.shrink_to_fit();
+}
+
 rect path::bounds() const {
     if (m_points.empty()) return {};
     extent x;

@@ -22,6 +22,7 @@ public:
     void quadratic_to(vec2 start, vec2 control, vec2 end);
     void close();
     void append(const path& other, const matrix& transform);
+    void shrink_to_fit();
 
     rect bounds() const;
     const std::vector<verb>& verbs() const { return m_verbs; }

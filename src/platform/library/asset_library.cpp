@@ -21,11 +21,16 @@ std::vector<std::string> asset_library::class_names() const {
 }
 
 display::clip_ptr asset_library::create(std::string_view class_name) {
-    const auto found = m_sources->classes().find(class_name);
-    if (found == m_sources->classes().end()) {
-        throw fatal_error("the library has no class '" + std::string(class_name) + "'");
-    }
-    return std::make_shared<display::clip>(m_reader->read_class(found->second));
+    return std::make_shared<display::clip>(m_reader->read_class(m_sources->open_class(class_name)));
+}
+
+display::clip_ptr asset_library::create_once(std::string_view class_name) {
+    source_file& file = m_sources->file_of(class_name);
+    const bool was_open = file.is_open();
+    const auto definition = class_reader(*m_reader).read_class(m_sources->open_class(class_name));
+    // Only the copy of the reader has seen its elements.
+    if (!was_open) file.close();
+    return std::make_shared<display::clip>(definition);
 }
 
 std::vector<std::string> asset_library::misleading_links() const {

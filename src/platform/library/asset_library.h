@@ -28,6 +28,9 @@ public:
     std::vector<std::string> class_names() const;
     /// A new instance, playing from its first frame.
     display::clip_ptr create(std::string_view class_name);
+    /// The same for a large class that is seldom needed: whatever has to be read for it is not
+    /// kept, and goes with the instance.
+    display::clip_ptr create_once(std::string_view class_name);
 
     /// The game finds a class by its name alone, but an editor follows the path in the link.
     /// Gives a message for each link whose path does not lead to the class.

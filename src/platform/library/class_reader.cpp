@@ -130,6 +130,7 @@ bool changes_its_content(const placed_child& wrapper) {
 definition_ptr finished(clip_definition clip, const element& source) {
     for (const placed_child& child : clip.children) clip.weight += weight_of(child);
     if (clip.weight > HEAVIEST_CLASS) source.fail("this holds too many children");
+    clip.children.shrink_to_fit();
     return std::make_shared<const clip_definition>(std::move(clip));
 }
 

@@ -35,7 +35,31 @@ bool is_note(std::string_view tag) {
     return tag == "title" || tag == "desc" || tag == "metadata" || tag.find(':') != tag.npos;
 }
 
+void index_ids(source_file& file, const element& at, int depth) {
+    if (depth > DEEPEST_NESTING) at.fail("elements are nested too deeply");
+    const std::string_view id = at["id"];
+    if (!id.empty() && !file.ids.emplace(id, at.node()).second) {
+        at.fail("the id '" + std::string(id) + "' is used twice");
+    }
+    for (const element& child : at.children()) index_ids(file, child, depth + 1);
+}
+
 }  // namespace
+
+void source_file::open() {
+    if (is_open()) return;
+    if (const auto parsed = document.load_file(path.c_str()); !parsed) {
+        throw fatal_error(place_in(path, parsed.offset) + ": " + parsed.description());
+    }
+    const element root(*this, document.document_element());
+    if (root.tag() != "svg") root.fail("this is not an SVG file");
+    index_ids(*this, root, 0);
+}
+
+void source_file::close() {
+    ids.clear();
+    document.reset();
+}
 
 double element::number(const char* attribute, double fallback) const {
     return has(attribute) ? parse(attribute, (*this)[attribute], parse_length) : fallback;
@@ -73,43 +97,48 @@ void element::fail(const std::string& message) const {
 source_index::source_index(const std::vector<fs::path>& folders) {
     for (const fs::path& folder : folders) {
         const std::size_t first_of_folder = m_files.size();
-        for (const fs::path& path : svg_files_below(folder)) load(path, first_of_folder);
+        for (const fs::path& path : svg_files_below(folder)) add_file(path, first_of_folder);
     }
 }
 
-void source_index::load(const fs::path& path, std::size_t first_of_folder) {
+void source_index::add_file(const fs::path& path, std::size_t first_of_folder) {
     source_file& file = m_files.emplace_back();
     file.path = path;
-    if (const auto parsed = file.document.load_file(path.c_str()); !parsed) {
-        throw fatal_error(place_in(path, parsed.offset) + ": " + parsed.description());
+    file.open();
+    for (const auto& [id, node] : file.ids) {
+        const element named(file, node);
+        if (is_class(named) && !id.starts_with('_')) add_class(file, named, first_of_folder);
     }
-    const element root(file, file.document.document_element());
-    if (root.tag() != "svg") root.fail("this is not an SVG file");
-    index(file, root, first_of_folder, 0);
+    file.close();
 }
 
-void source_index::index(source_file& file, const element& at, std::size_t first_of_folder,
-                         int depth) {
-    if (depth > DEEPEST_NESTING) at.fail("elements are nested too deeply");
-    const std::string_view id = at["id"];
-    if (!id.empty() && !file.ids.emplace(id, at.node()).second) {
-        at.fail("the id '" + std::string(id) + "' is used twice");
-    }
-    if (is_class(at) && !id.starts_with('_')) add_class(at, first_of_folder);
-    for (const element& child : at.children()) index(file, child, first_of_folder, depth + 1);
-}
-
-void source_index::add_class(const element& found, std::size_t first_of_folder) {
-    const auto [entry, is_new] = m_classes.emplace(found["id"], found);
+void source_index::add_class(source_file& file, const element& found, std::size_t first_of_folder) {
+    const auto [entry, is_new] = m_classes.emplace(found["id"], &file);
     if (is_new) return;
-    const auto holds_rival = [&, rival = &entry->second.file()](const source_file& file) {
-        return &file == rival;
+    const auto holds_rival = [rival = entry->second](const source_file& other) {
+        return &other == rival;
     };
     if (std::any_of(m_files.begin() + first_of_folder, m_files.end(), holds_rival)) {
-        found.fail("the class '" + std::string(found["id"]) + "' is also defined at " +
-                   entry->second.location());
+        found.fail("the class '" + entry->first + "' is also defined at " +
+                   open_class(entry->first).location());
     }
-    entry->second = found;
+    entry->second = &file;
+}
+
+source_file& source_index::file_of(std::string_view class_name) const {
+    const auto found = m_classes.find(class_name);
+    if (found == m_classes.end()) {
+        throw fatal_error("the library has no class '" + std::string(class_name) + "'");
+    }
+    return *found->second;
+}
+
+element source_index::open_class(std::string_view class_name) const {
+    source_file& file = file_of(class_name);
+    file.open();
+    const auto found = file.ids.find(class_name);
+    if (found == file.ids.end()) throw fatal_error(file.path.string() + " has changed meanwhile");
+    return {file, found->second};
 }
 
 bool source_index::is_class(const element& candidate) {
@@ -128,10 +157,11 @@ element source_index::resolve(const element& use) const {
         return {use.file(), in_file->second};
     }
     if (known == m_classes.end()) use.fail("unknown class '" + std::string(id) + "'");
-    return known->second;
+    return open_class(id);
 }
 
-std::vector<std::string> source_index::misleading_links() const {
+std::vector<std::string> source_index::misleading_links() {
+    for (source_file& file : m_files) file.open();
     std::vector<std::string> messages;
     for (const source_file& file : m_files) {
         for (const pugi::xpath_node& match : file.document.select_nodes("//use")) {

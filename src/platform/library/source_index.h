@@ -12,7 +12,13 @@
 
 namespace korvath::library {
 
+/// Parsed files are large, so each is open only from when something in it is needed.
 struct source_file {
+    bool is_open() const { return !document.first_child().empty(); }
+    void open();
+    /// Voids its elements.
+    void close();
+
     std::filesystem::path path;
     pugi::xml_document document;
     std::map<std::string_view, pugi::xml_node> ids;
@@ -60,25 +66,29 @@ private:
     pugi::xml_node m_node;
 };
 
-/// The parsed files, and where each class is.
+/// The files, and where each class is.
 class source_index {
 public:
     explicit source_index(const std::vector<std::filesystem::path>& folders);
 
-    const std::map<std::string_view, element>& classes() const { return m_classes; }
+    using class_map = std::map<std::string, source_file*, std::less<>>;
+
+    const class_map& classes() const { return m_classes; }
+    /// Throws `fatal_error` if there is no such class.
+    source_file& file_of(std::string_view class_name) const;
+    element open_class(std::string_view class_name) const;
     /// What a `<use>` shows: a class by its name, else any element of the same file.
     element resolve(const element& use) const;
     /// Whether the element is a `<g id>` directly in `<svg>` or `<defs>`.
     static bool is_class(const element& candidate);
-    std::vector<std::string> misleading_links() const;
+    std::vector<std::string> misleading_links();
 
 private:
-    void load(const std::filesystem::path& path, std::size_t first_of_folder);
-    void index(source_file& file, const element& at, std::size_t first_of_folder, int depth);
-    void add_class(const element& found, std::size_t first_of_folder);
+    void add_file(const std::filesystem::path& path, std::size_t first_of_folder);
+    void add_class(source_file& file, const element& found, std::size_t first_of_folder);
 
     std::deque<source_file> m_files;
-    std::map<std::string_view, element> m_classes;
+    class_map m_classes;
 };
 
 }  // namespace korvath::library

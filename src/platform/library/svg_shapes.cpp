@@ -67,6 +67,7 @@ path read_contour(const element& source, const style& look) {
 
 display::figure read_figure(const element& source, const style& look) {
     path contour = read_contour(source, look);
+    contour.shrink_to_fit();
     const rect box = contour.bounds();
     return {std::move(contour), look.fill_paint(box), look.outline(box), look.even_odd};
 }

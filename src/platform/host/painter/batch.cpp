@@ -99,6 +99,7 @@ batch::batch(vec2 screen_size)
     : m_screen_size(screen_size),
       m_colour_program(make_program(colour_shader)),
       m_mask_program(make_program(mask_shader)) {
+    glReleaseShaderCompiler();  // It may hold several megabytes.
     for (const GLuint each : {position_attribute, source_attribute, tint_attribute}) {
         glEnableVertexAttribArray(each);
     }

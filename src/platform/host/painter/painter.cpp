@@ -7,7 +7,10 @@
 namespace korvath::host {
 namespace {
 
+constexpr int most_upload_rounds = 3;
 constexpr long frames_between_tidying = 40;
+/// Short enough for one scene's large textures to be gone before the next is built.
+constexpr long frames_a_texture_waits = 8;
 
 bool encloses(const rect& outer, const rect& inner) {
     return outer.x <= inner.x && outer.y <= inner.y && outer.right() >= inner.right() &&
@@ -34,6 +37,8 @@ int painter::paint(timing when) {
         if (item.picture) m_pixels.request(item.picture);
     }
     cut_hidden_parts();
+    // What one round uploads may push out what was there already.
+    for (int round = 0; round < most_upload_rounds && upload_missing();) ++round;
     m_batch.begin_frame();
     for (const piece& shown : m_pieces | std::views::reverse) {
         shown.item->picture ? draw_picture(shown) : draw_plain(shown);
@@ -73,11 +78,11 @@ void painter::cut_hidden_parts() {
         const std::vector<rect>& open = m_cover.uncovered(item.seen);
         if (open.empty()) continue;
         if (item.placing != quad::fit::exact) {
-            m_pieces.push_back({&item, item.box});
+            add_piece(item, item.box);
             continue;
         }
         const matrix to_screen = item.to_screen.flat();
-        for (const rect& box : open) m_pieces.push_back({&item, to_screen.inverse().apply(box)});
+        for (const rect& box : open) add_piece(item, to_screen.inverse().apply(box));
         const rect solid = to_screen.apply(solid_part(item));
         if (item.clip.masks == 0 && !solid.empty() && solid.overlaps(item.seen)) {
             m_cover.cover(solid.intersected(item.seen));
@@ -85,9 +90,27 @@ void painter::cut_hidden_parts() {
     }
 }
 
+void painter::add_piece(const quad& item, const rect& part) {
+    const rect ink = item.picture ? m_pixels.get(item.picture).ink() : item.box;
+    if (!ink.empty() && ink.overlaps(part)) m_pieces.push_back({&item, part});
+}
+
 rect painter::solid_part(const quad& item) {
     if (item.clip.use != clipping::purpose::colour || item.tint.alpha < 1) return {};
     return item.picture ? m_pixels.get(item.picture).solid() : item.box;
+}
+
+/// Before anything is drawn, since a driver finishes the drawing that uses a texture before it
+/// changes it. Gives whether anything was missing.
+bool painter::upload_missing() {
+    bool any = false;
+    for (const piece& shown : m_pieces) {
+        const display::picture_ptr& picture = shown.item->picture;
+        if (!picture || m_textures.find(picture)) continue;
+        m_textures.upload(picture, m_pixels.get(picture));
+        any = true;
+    }
+    return any;
 }
 
 void painter::draw_plain(const piece& shown) {
@@ -100,12 +123,10 @@ void painter::draw_plain(const piece& shown) {
 void painter::draw_picture(const piece& shown) {
     const quad& item = *shown.item;
     const packed_pixels& pixels = m_pixels.get(item.picture);
-    if (pixels.ink().empty() || !pixels.ink().overlaps(shown.part)) return;
-    auto place = m_textures.find(item.picture, pixels);
-    if (!place) {
+    auto place = m_textures.find(item.picture);
+    if (!place) {  // The frame has more pictures than the atlas can hold at once.
         m_batch.flush();
-        m_textures.clear_atlas();
-        place = m_textures.find(item.picture, pixels);
+        place = m_textures.upload(item.picture, pixels);
     }
 
     // Filtering fades the ink out into its transparent border, except at a hard edge.
@@ -125,12 +146,10 @@ void painter::draw_picture(const piece& shown) {
 }
 
 void painter::tidy_up() {
-    // A blank screen is the gap between two scenes: the best moment to make room for the next.
-    if (m_list.quads().empty()) m_textures.clear_atlas();
     m_list.clear();
-    if (++m_frame % frames_between_tidying != 0) return;
+    if (++m_frame % frames_a_texture_waits == 0) m_textures.free_unused();
+    if (m_frame % frames_between_tidying != 0) return;
     m_live_art.forget_unused();
-    m_textures.free_unused();
     m_pixels.forget_dead_pictures();
 }
 

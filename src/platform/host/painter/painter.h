@@ -35,7 +35,9 @@ private:
     void prepare_picture(const display::picture_ptr& soon);
     void prepare_node(const display::node& soon);
     void cut_hidden_parts();
+    void add_piece(const quad& item, const rect& part);
     rect solid_part(const quad& item);
+    bool upload_missing();
     void draw_plain(const piece& shown);
     void draw_picture(const piece& shown);
     void tidy_up();

@@ -6,30 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/display/picture.h"
+#include "platform/host/painter/packed_pixels.h"
 
 namespace korvath::host {
-
-/// A picture's pixels without its empty margins, compressed.
-class packed_pixels {
-public:
-    explicit packed_pixels(const display::image& source);
-
-    /// The part of the picture that is not transparent, in whole pixels; it may be empty.
-    const rect& ink() const { return m_ink; }
-    /// The largest box through which nothing shows; it may be empty.
-    const rect& solid() const { return m_solid; }
-    /// The rows of `ink()` inside a transparent border of one pixel, which keeps filtering from
-    /// reaching a neighbour in the texture.
-    std::vector<std::uint32_t> unpack() const;
-    int padded_width() const { return static_cast<int>(m_ink.width) + 2; }
-    int padded_height() const { return static_cast<int>(m_ink.height) + 2; }
-
-private:
-    rect m_ink;
-    rect m_solid;
-    std::vector<char> m_compressed;
-};
 
 /// Rasterises each picture once, on worker threads, and keeps the result while the picture lives.
 /// The game's frames would fill the memory many times over as textures; packed they take a

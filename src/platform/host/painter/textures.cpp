@@ -7,6 +7,10 @@
 namespace korvath::host {
 namespace {
 
+/// Every height in use has a shelf that is partly empty, so short shelves waste less.
+constexpr int shelf_columns = 3;
+constexpr rect white_patch{0, 0, 2, 2};
+
 int largest_texture_side() {
     GLint side = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
@@ -50,55 +54,77 @@ void texture::bind(bool smooth) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
 }
 
-std::optional<rect> shelf_packer::take(double width, double height) {
-    if (width > m_size.x) return std::nullopt;
+shelf_packer::shelf_packer(const rect& area)
+    : m_area(area), m_shelf_width(std::floor(area.width / shelf_columns)), m_next_shelf{area.x, area.y} {}
+
+shelf_packer::grant shelf_packer::take(double width, double height) {
     rect* best = nullptr;
     for (rect& shelf : m_shelves) {
-        const bool fits = height <= shelf.height && shelf.width + width <= m_size.x;
+        const bool fits = height <= shelf.height && shelf.height <= height * 1.5 + 8 &&
+                          shelf.width + width <= m_shelf_width;
         if (fits && (!best || shelf.height < best->height)) best = &shelf;
     }
     // A little to spare lets the other frames of a clip, which differ slightly, share the shelf.
-    const rect fresh{0, m_shelves.empty() ? 0 : m_shelves.back().bottom(), 0,
-                     std::ceil(height * 1.1)};
-    if ((!best || best->height > height * 1.5 + 8) && fresh.bottom() <= m_size.y) {
-        best = &m_shelves.emplace_back(fresh);
+    const rect reclaimed = best ? rect{} : open_shelf(std::ceil(height * 1.1));
+    rect& shelf = best ? *best : m_shelves.back();
+    shelf.width += width;
+    return {{shelf.right() - width, shelf.y, width, height}, reclaimed};
+}
+
+/// Gives the area that it takes over.
+rect shelf_packer::open_shelf(double height) {
+    if (m_next_shelf.y + height > m_area.bottom()) {
+        m_next_shelf = {m_next_shelf.x + m_shelf_width, m_area.y};
+        if (m_next_shelf.x + m_shelf_width > m_area.right()) m_next_shelf.x = m_area.x;
     }
-    if (!best) return std::nullopt;
-    best->width += width;
-    return rect{best->width - width, best->y, width, height};
+    const rect room{m_next_shelf.x, m_next_shelf.y, m_shelf_width, height};
+    std::erase_if(m_shelves, [&](const rect& shelf) { return shelf.overlaps(room); });
+    m_shelves.push_back({room.x, room.y, 0, height});
+    m_next_shelf.y += height;
+    return room;
 }
 
 texture_set::texture_set(vec2 screen_size)
     : m_atlas(atlas_side(screen_size.y, 4), atlas_side(screen_size.y, 2.8)),
-      m_packer(m_atlas.size()) {
-    clear_atlas();
+      m_packer(rect::between({0, white_patch.bottom()}, m_atlas.size())) {
+    const std::uint32_t white[] = {~0u, ~0u, ~0u, ~0u};
+    m_atlas.upload(white_patch, white);
 }
 
-std::optional<texture_set::place> texture_set::find(const display::picture_ptr& picture,
-                                                    const packed_pixels& pixels) {
+std::optional<texture_set::place> texture_set::find(const display::picture_ptr& picture) {
     const auto known = m_entries.find(picture.get());
-    if (known != m_entries.end() && !known->second.picture.expired()) {
-        known->second.shown = true;
-        return known->second.where;
-    }
+    // A new picture may stand at the address of a dead one.
+    if (known == m_entries.end() || known->second.picture.expired()) return std::nullopt;
+    known->second.shown = true;
+    return known->second.where;
+}
 
-    const int width = pixels.padded_width(), height = pixels.padded_height();
-    const bool large = width > m_atlas.size().x / 3 || height > m_atlas.size().y / 4;
-    const auto box = large ? rect::between({}, vec2(width, height)) : m_packer.take(width, height);
-    if (!box) return std::nullopt;
-    auto own = large ? std::make_unique<texture>(width, height) : nullptr;
-    const place where{own ? own.get() : &m_atlas,
-                      {box->x + 1 - pixels.ink().x, box->y + 1 - pixels.ink().y}};
-    where.sheet->upload(*box, pixels.unpack().data());
-    m_entries.insert_or_assign(picture.get(), entry{picture, std::move(own), where});
+texture_set::place texture_set::upload(const display::picture_ptr& picture,
+                                       const packed_pixels& pixels) {
+    entry fresh = make_room(picture, pixels.padded());
+    const place where = fresh.where = {fresh.own ? fresh.own.get() : &m_atlas,
+                      {fresh.box.x - pixels.padded().x, fresh.box.y - pixels.padded().y}};
+    for (const packed_pixels::band& band : pixels.bands()) {
+        band.unpack(m_band);
+        where.sheet->upload(matrix::translation(where.offset.x, where.offset.y).apply(band.area),
+                            m_band.data());
+    }
+    m_entries.insert_or_assign(picture.get(), std::move(fresh));
     return where;
 }
 
-void texture_set::clear_atlas() {
-    std::erase_if(m_entries, [](const auto& each) { return !each.second.own; });
-    m_packer.clear();
-    const std::uint32_t patch[] = {~0u, ~0u, ~0u, ~0u};
-    m_atlas.upload(*m_packer.take(2, 2), patch);
+texture_set::entry texture_set::make_room(const display::picture_ptr& picture, const rect& padded) {
+    const double width = padded.width, height = padded.height;
+    if (width > m_packer.largest_box().x || height > m_packer.largest_box().y) {
+        return {picture, std::make_unique<texture>(width, height), {0, 0, width, height}};
+    }
+    const shelf_packer::grant room = m_packer.take(width, height);
+    if (!room.reclaimed.empty()) {
+        std::erase_if(m_entries, [&](const auto& each) {
+            return !each.second.own && each.second.box.overlaps(room.reclaimed);
+        });
+    }
+    return {picture, nullptr, room.box};
 }
 
 void texture_set::free_unused() {

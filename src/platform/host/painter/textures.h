@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/host/painter/pixel_cache.h"
+#include "platform/host/painter/packed_pixels.h"
 
 namespace korvath::host {
 
@@ -25,21 +25,31 @@ private:
     vec2 m_size;
 };
 
-/// Hands out boxes of a rectangle in rows of like height, until it is full or cleared.
+/// Hands out boxes of a rectangle on shelves of like height, column after column. After the last it
+/// starts again, and takes back the oldest shelves as it needs their room.
 class shelf_packer {
 public:
-    explicit shelf_packer(vec2 size) : m_size(size) {}
+    struct grant {
+        rect box;
+        rect reclaimed = {};  ///< The boxes that were handed out in here are void.
+    };
 
-    std::optional<rect> take(double width, double height);
-    void clear() { m_shelves.clear(); }
+    explicit shelf_packer(const rect& area);
+
+    vec2 largest_box() const { return {m_shelf_width, m_area.height / 4}; }
+    grant take(double width, double height);
 
 private:
-    vec2 m_size;
+    rect open_shelf(double height);
+
+    rect m_area;
+    double m_shelf_width;
+    vec2 m_next_shelf;
     std::vector<rect> m_shelves;  // The width of each is how much of it is taken.
 };
 
 /// The pictures that are being shown, in textures. All but the largest share one atlas, so that a
-/// frame needs few draw calls. The atlas is only a cache: when it is full it starts again.
+/// frame needs few draw calls. The atlas is only a cache: new pictures push the oldest out.
 class texture_set {
 public:
     struct place {
@@ -49,25 +59,29 @@ public:
 
     explicit texture_set(vec2 screen_size);
 
-    /// Uploads the picture unless it is there. Nothing when the atlas has no room for it.
-    std::optional<place> find(const display::picture_ptr& picture, const packed_pixels& pixels);
+    std::optional<place> find(const display::picture_ptr& picture);
+    /// Voids the places of any pictures that it pushes out.
+    place upload(const display::picture_ptr& picture, const packed_pixels& pixels);
     /// The middle of an opaque white patch of the atlas.
     place white() { return {&m_atlas, {1, 1}}; }
-    void clear_atlas();
     /// Frees the textures of pictures that died or were not shown since the last call.
     void free_unused();
 
 private:
     struct entry {
         std::weak_ptr<const display::picture> picture;
-        std::unique_ptr<texture> own;
-        place where;
+        std::unique_ptr<texture> own = nullptr;
+        rect box = {};  ///< In its texture.
+        place where = {};
         bool shown = true;
     };
+
+    entry make_room(const display::picture_ptr& picture, const rect& padded);
 
     texture m_atlas;
     shelf_packer m_packer;
     std::unordered_map<const display::picture*, entry> m_entries;
+    std::vector<std::uint32_t> m_band;  // Kept for its room.
 };
 
 }  // namespace korvath::host
