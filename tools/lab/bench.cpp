@@ -20,7 +20,7 @@ using clock = std::chrono::steady_clock;
 using milliseconds = std::chrono::duration<double, std::milli>;
 
 /// The floor is measured after every level, so that it sees the machine as the level did.
-constexpr int floor_frames = 30;
+constexpr int FLOOR_FRAMES = 30;
 
 double ms_since(clock::time_point start) {
     return milliseconds(clock::now() - start).count();
@@ -102,7 +102,7 @@ public:
         game->set_visible(false);
         stage().add_child(backdrop);
         std::vector<frame_cost> frames;
-        while (frames.size() < floor_frames) {
+        while (frames.size() < FLOOR_FRAMES) {
             const auto start = clock::now();
             paint();
             frames.push_back({.drawn_ms = ms_since(start)});
@@ -120,7 +120,7 @@ private:
         const auto start = clock::now();
         headless_host::step();
         frame_cost cost{.logic_ms = ms_since(start)};
-        if (stage().paced() || start - m_shown > host::unpaced_show_interval) {
+        if (stage().paced() || start - m_shown > host::UNPACED_SHOW_INTERVAL) {
             cost.draw_calls = paint();
             m_shown = clock::now();
         }

@@ -8,7 +8,7 @@ namespace {
 using bytes = std::vector<std::uint8_t>;
 
 /// A strip is blurred from a copy, which is small where one of a whole background would not be.
-constexpr std::size_t strip_bytes = 256;
+constexpr std::size_t STRIP_BYTES = 256;
 
 /// A box whose width need not be whole: the samples at both ends count in part.
 struct box_kernel {
@@ -53,8 +53,8 @@ void blur(std::uint8_t* data, int width, int height, std::size_t channels, const
     const box_kernel down(std::clamp<double>(effect.blur_y, 1, 255));
     for (int pass = 0; pass < effect.passes; ++pass) {
         for (int y = 0; y < height; ++y) blur_runs(data + y * row, width, channels, channels, across);
-        for (std::size_t x = 0; x < row; x += strip_bytes) {
-            blur_runs(data + x, height, std::min(strip_bytes, row - x), row, down);
+        for (std::size_t x = 0; x < row; x += STRIP_BYTES) {
+            blur_runs(data + x, height, std::min(STRIP_BYTES, row - x), row, down);
         }
     }
 }

@@ -13,9 +13,9 @@ namespace {
 using namespace std::chrono_literals;
 
 /// After a longer stall the game goes on from where it was instead of hurrying to catch up.
-constexpr auto longest_catch_up = 50ms;
+constexpr auto LONGEST_CATCH_UP = 50ms;
 /// At a low frame rate, input and the return of the focus are still noticed this soon.
-constexpr auto longest_sleep = 25ms;
+constexpr auto LONGEST_SLEEP = 25ms;
 
 class sdl_links final : public services::link_opener {
     bool open(std::string_view address) override {
@@ -88,7 +88,7 @@ void window_host::step(int frames) {
         if (!running()) return;
         m_speaker->keep_time();
         run_frame();
-        if (running() && (stage().paced() || clock::now() - m_shown > unpaced_show_interval)) {
+        if (running() && (stage().paced() || clock::now() - m_shown > UNPACED_SHOW_INTERVAL)) {
             show_frame();
         }
     }
@@ -101,10 +101,10 @@ void window_host::wait_for_frame() {
         const auto due = m_frame_due + std::chrono::duration_cast<clock::duration>(period);
         const auto now = clock::now();
         if (now >= due) {
-            m_frame_due = now - due > longest_catch_up ? now : due;
+            m_frame_due = now - due > LONGEST_CATCH_UP ? now : due;
             return;
         }
-        std::this_thread::sleep_until(std::min(due, now + longest_sleep));
+        std::this_thread::sleep_until(std::min(due, now + LONGEST_SLEEP));
     }
 }
 

@@ -14,7 +14,7 @@ class painter;
 class sdl_input;
 
 /// Frames that do not wait for the clock are shown no more often than this.
-inline constexpr std::chrono::milliseconds unpaced_show_interval{50};
+inline constexpr std::chrono::milliseconds UNPACED_SHOW_INTERVAL{50};
 
 /// Runs an application in a window, with sound, at the stage's frame rate.
 class window_host : public runtime {

@@ -11,11 +11,11 @@ namespace {
 
 /// Without a graphics card, filtering costs time for every pixel. Doing it
 /// needlessly on this many pixels is dearer than another draw call.
-constexpr double area_worth_a_call = 60000;
+constexpr double AREA_WORTH_A_CALL = 60000;
 
 enum attribute : GLuint { position_attribute, source_attribute, tint_attribute };
 
-constexpr const char* vertex_shader = R"(
+constexpr const char* VERTEX_SHADER = R"(
     attribute vec3 position;
     attribute vec2 source;
     attribute vec4 tint;
@@ -27,7 +27,7 @@ constexpr const char* vertex_shader = R"(
         v_tint = tint;
     })";
 
-constexpr const char* fragment_inputs = R"(
+constexpr const char* FRAGMENT_INPUTS = R"(
     #ifdef GL_FRAGMENT_PRECISION_HIGH
     precision highp float;
     #else
@@ -39,10 +39,10 @@ constexpr const char* fragment_inputs = R"(
     )";
 
 // Pictures are uploaded as they lie in memory, blue first.
-constexpr const char* colour_shader =
+constexpr const char* COLOUR_SHADER =
     "void main() { gl_FragColor = texture2D(sheet, v_source).bgra * v_tint; }";
 
-constexpr const char* mask_shader = R"(
+constexpr const char* MASK_SHADER = R"(
     void main() {
         if (texture2D(sheet, v_source).a < 0.4) discard;
         gl_FragColor = vec4(0.0);
@@ -59,8 +59,8 @@ void attach_shader(GLuint program, GLenum kind, const std::string& source) {
 
 GLuint make_program(const char* fragment_shader) {
     const GLuint program = glCreateProgram();
-    attach_shader(program, GL_VERTEX_SHADER, vertex_shader);
-    attach_shader(program, GL_FRAGMENT_SHADER, std::string(fragment_inputs) + fragment_shader);
+    attach_shader(program, GL_VERTEX_SHADER, VERTEX_SHADER);
+    attach_shader(program, GL_FRAGMENT_SHADER, std::string(FRAGMENT_INPUTS) + fragment_shader);
     glBindAttribLocation(program, position_attribute, "position");
     glBindAttribLocation(program, source_attribute, "source");
     glBindAttribLocation(program, tint_attribute, "tint");
@@ -97,8 +97,8 @@ vec2 corner_of(const rect& box, vec2 share) {
 
 batch::batch(vec2 screen_size)
     : m_screen_size(screen_size),
-      m_colour_program(make_program(colour_shader)),
-      m_mask_program(make_program(mask_shader)) {
+      m_colour_program(make_program(COLOUR_SHADER)),
+      m_mask_program(make_program(MASK_SHADER)) {
     glReleaseShaderCompiler();  // It may hold several megabytes.
     for (const GLuint each : {position_attribute, source_attribute, tint_attribute}) {
         glEnableVertexAttribArray(each);
@@ -145,7 +145,7 @@ void batch::add(const quad& item, const rect& part, const rect& source, const st
 bool batch::can_join(const state& wanted, double cost) const {
     if (wanted.sheet != m_state.sheet || wanted.clip != m_state.clip) return false;
     if (wanted.smooth == m_state.smooth) return true;
-    return (wanted.smooth ? m_cost_of_filtering : cost) < area_worth_a_call;
+    return (wanted.smooth ? m_cost_of_filtering : cost) < AREA_WORTH_A_CALL;
 }
 
 void batch::flush() {

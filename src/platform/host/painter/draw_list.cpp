@@ -8,11 +8,11 @@ namespace {
 using display::quality;
 using display::vec3;
 
-constexpr double tolerance = 1e-4;
-constexpr double faintest_alpha = 0.5 / 255;
+constexpr double TOLERANCE = 1e-4;
+constexpr double FAINTEST_ALPHA = 0.5 / 255;
 
 bool near(double a, double b) {
-    return std::abs(a - b) < tolerance;
+    return std::abs(a - b) < TOLERANCE;
 }
 
 /// Maps rectangles to rectangles: scaled, mirrored or turned by quarters.
@@ -26,7 +26,7 @@ bool pixel_for_pixel(const matrix& m) {
 
 /// Halves are common at a scale of 1.5, and must all go the same way despite rounding errors.
 double snapped(double x) {
-    return std::floor(x + 0.5 + tolerance);
+    return std::floor(x + 0.5 + TOLERANCE);
 }
 
 rect snapped(const rect& box) {
@@ -104,7 +104,7 @@ void draw_list::build(const display::stage& stage) {
 
 void draw_list::place(const display::node& node, context at) {
     at.alpha *= std::clamp(node.alpha(), 0.0, 1.0);
-    if (at.alpha < faintest_alpha) return;
+    if (at.alpha < FAINTEST_ALPHA) return;
     if (node.transform_3d()) return place_in_space(node, at);
     at.flat = at.flat * node.local_matrix();
     add_node(node, at);

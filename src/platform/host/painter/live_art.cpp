@@ -9,24 +9,24 @@ namespace {
 
 using display::quality;
 
-constexpr float least_zoom = 0.5;
-constexpr float most_zoom = 8;
+constexpr float LEAST_ZOOM = 0.5;
+constexpr float MOST_ZOOM = 8;
 /// Art up to this many units across is likely to turn, and cheap to keep at twice the scale.
-constexpr double small_side = 128;
-constexpr double longest_picture_side = 4000;
+constexpr double SMALL_SIDE = 128;
+constexpr double LONGEST_PICTURE_SIDE = 4000;
 /// How far a picture is stretched before the next larger one is made.
-constexpr double stretch_limit = 1.3;
-constexpr long picture_lifetime = 40 * 300;
-constexpr long recording_lifetime = 40 * 3;
+constexpr double STRETCH_LIMIT = 1.3;
+constexpr long PICTURE_LIFETIME = 40 * 300;
+constexpr long RECORDING_LIFETIME = 40 * 3;
 
 bool is_small(const display::drawing& art) {
-    return std::max(art.bounds().width, art.bounds().height) <= small_side;
+    return std::max(art.bounds().width, art.bounds().height) <= SMALL_SIDE;
 }
 
 /// The drawing's origin falls on a corner of a pixel, so that it can be shown pixel for pixel.
 display::picture_ptr make_picture(const display::drawing_ptr& art, double scale, quality level) {
     const rect& bounds = art->bounds();
-    scale = std::min(scale, longest_picture_side / std::max(bounds.width, bounds.height));
+    scale = std::min(scale, LONGEST_PICTURE_SIDE / std::max(bounds.width, bounds.height));
     const rect box = matrix::scaling(scale, scale).apply(bounds);
     const vec2 corner{std::floor(box.x), std::floor(box.y)};
     return std::make_shared<display::picture>(static_cast<int>(std::ceil(box.right() - corner.x)),
@@ -95,25 +95,25 @@ display::drawing_ptr live_art::recording_of(const display::node& filtered) {
 
 void live_art::forget_unused() {
     std::erase_if(m_recordings, [this](const auto& each) {
-        return m_frame - each.last_frame > recording_lifetime;
+        return m_frame - each.last_frame > RECORDING_LIFETIME;
     });
     std::erase_if(m_pictures, [this](const auto& entry) {
         const auto& [picture, last_frame] = entry.second;
         const bool orphaned = picture->content().use_count() == 1;
-        return orphaned || m_frame - last_frame > picture_lifetime;
+        return orphaned || m_frame - last_frame > PICTURE_LIFETIME;
     });
 }
 
 live_art::variant live_art::at_rest(const display::drawing& art, double zoom, quality level) {
-    if (is_small(art) || zoom < least_zoom || zoom > most_zoom) return in_motion(art, zoom, level);
+    if (is_small(art) || zoom < LEAST_ZOOM || zoom > MOST_ZOOM) return in_motion(art, zoom, level);
     return {&art, level, static_cast<float>(zoom)};
 }
 
 live_art::variant live_art::in_motion(const display::drawing& art, double zoom, quality level) {
     // A filter measured in pixels would shrink in a finer picture.
     const bool doubled = level == quality::high && is_small(art) && !art.whole().filters_in_pixels;
-    float step = least_zoom;
-    while (step < most_zoom && step * stretch_limit < zoom * (doubled ? 2 : 1)) step *= 2;
+    float step = LEAST_ZOOM;
+    while (step < MOST_ZOOM && step * STRETCH_LIMIT < zoom * (doubled ? 2 : 1)) step *= 2;
     return {&art, level, step};
 }
 

@@ -7,7 +7,7 @@
 namespace korvath::host {
 namespace {
 
-constexpr double pixels_in_a_band = 48 * 1024;
+constexpr double PIXELS_IN_A_BAND = 48 * 1024;
 
 rect ink_of(const display::image& source) {
     int left = source.width, right = 0, top = source.height, bottom = 0;
@@ -74,7 +74,7 @@ std::vector<std::uint32_t> cut_out(const display::image& source, const rect& are
 packed_pixels::packed_pixels(const display::image& source)
     : m_ink(ink_of(source)), m_solid(solid_of(source)) {
     const rect all = padded();
-    const double rows = std::floor(pixels_in_a_band / all.width);
+    const double rows = std::floor(PIXELS_IN_A_BAND / all.width);
     for (double y = all.y; y < all.bottom(); y += rows) {
         const rect area{all.x, y, all.width, std::min(rows, all.bottom() - y)};
         m_bands.push_back({area, compressed(cut_out(source, area))});

@@ -7,10 +7,10 @@
 namespace korvath::host {
 namespace {
 
-constexpr int most_upload_rounds = 3;
-constexpr long frames_between_tidying = 40;
+constexpr int MOST_UPLOAD_ROUNDS = 3;
+constexpr long FRAMES_BETWEEN_TIDYING = 40;
 /// Short enough for one scene's large textures to be gone before the next is built.
-constexpr long frames_a_texture_waits = 8;
+constexpr long FRAMES_A_TEXTURE_WAITS = 8;
 
 bool encloses(const rect& outer, const rect& inner) {
     return outer.x <= inner.x && outer.y <= inner.y && outer.right() >= inner.right() &&
@@ -38,7 +38,7 @@ int painter::paint(timing when) {
     }
     cut_hidden_parts();
     // What one round uploads may push out what was there already.
-    for (int round = 0; round < most_upload_rounds && upload_missing();) ++round;
+    for (int round = 0; round < MOST_UPLOAD_ROUNDS && upload_missing();) ++round;
     m_batch.begin_frame();
     for (const piece& shown : m_pieces | std::views::reverse) {
         shown.item->picture ? draw_picture(shown) : draw_plain(shown);
@@ -147,8 +147,8 @@ void painter::draw_picture(const piece& shown) {
 
 void painter::tidy_up() {
     m_list.clear();
-    if (++m_frame % frames_a_texture_waits == 0) m_textures.free_unused();
-    if (m_frame % frames_between_tidying != 0) return;
+    if (++m_frame % FRAMES_A_TEXTURE_WAITS == 0) m_textures.free_unused();
+    if (m_frame % FRAMES_BETWEEN_TIDYING != 0) return;
     m_live_art.forget_unused();
     m_pixels.forget_dead_pictures();
 }

@@ -9,7 +9,7 @@
 namespace korvath::host {
 namespace {
 
-constexpr unsigned most_workers = 4;
+constexpr unsigned MOST_WORKERS = 4;
 
 /// Left to itself, the allocator would keep each worker's largest canvases for ever. Once told
 /// otherwise, it would hand back and fetch again what the driver needs for every frame.
@@ -43,7 +43,7 @@ pixel_cache::pixel_cache() {
     tune_allocator();
     // One core is left to the game.
     const unsigned count =
-        std::clamp(std::thread::hardware_concurrency(), 2u, most_workers + 1) - 1;
+        std::clamp(std::thread::hardware_concurrency(), 2u, MOST_WORKERS + 1) - 1;
     for (unsigned i = 0; i < count; ++i) m_workers.emplace_back([this] { work(); });
 }
 

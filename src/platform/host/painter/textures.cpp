@@ -8,8 +8,8 @@ namespace korvath::host {
 namespace {
 
 /// Every height in use has a shelf that is partly empty, so short shelves waste less.
-constexpr int shelf_columns = 3;
-constexpr rect white_patch{0, 0, 2, 2};
+constexpr int SHELF_COLUMNS = 3;
+constexpr rect WHITE_PATCH{0, 0, 2, 2};
 
 int largest_texture_side() {
     GLint side = 0;
@@ -55,7 +55,7 @@ void texture::bind(bool smooth) {
 }
 
 shelf_packer::shelf_packer(const rect& area)
-    : m_area(area), m_shelf_width(std::floor(area.width / shelf_columns)), m_next_shelf{area.x, area.y} {}
+    : m_area(area), m_shelf_width(std::floor(area.width / SHELF_COLUMNS)), m_next_shelf{area.x, area.y} {}
 
 shelf_packer::grant shelf_packer::take(double width, double height) {
     rect* best = nullptr;
@@ -86,9 +86,9 @@ rect shelf_packer::open_shelf(double height) {
 
 texture_set::texture_set(vec2 screen_size)
     : m_atlas(atlas_side(screen_size.y, 4), atlas_side(screen_size.y, 2.8)),
-      m_packer(rect::between({0, white_patch.bottom()}, m_atlas.size())) {
+      m_packer(rect::between({0, WHITE_PATCH.bottom()}, m_atlas.size())) {
     const std::uint32_t white[] = {~0u, ~0u, ~0u, ~0u};
-    m_atlas.upload(white_patch, white);
+    m_atlas.upload(WHITE_PATCH, white);
 }
 
 std::optional<texture_set::place> texture_set::find(const display::picture_ptr& picture) {
