@@ -35,7 +35,7 @@ void show_if_ready(page what, std::string_view tracked_as) {
 device_services::device_services() {
     try {
         if (!device().tracker->supported()) return;
-        device().tracker->start(deployment::tracker_property_id, common::VERSION);
+        device().tracker->start(deployment::TRACKER_PROPERTY_ID, common::VERSION);
         m_tracker_started = true;
     } catch (...) {
         // Nobody should lose the game over its statistics.
@@ -51,7 +51,7 @@ void device_services::ads_init() {
     m_ads_started = true;
     auto& adverts = *device().adverts;
     if (!adverts.supported()) return;
-    adverts.start(deployment::ads_app_id, deployment::ads_signature);
+    adverts.start(deployment::ADS_APP_ID, deployment::ADS_SIGNATURE);
     adverts.fetch(page::interstitial);
     adverts.fetch(page::more_apps);
     m_on_more_apps_arrived.listen(adverts.on_more_apps_arrived);
@@ -67,7 +67,7 @@ void device_services::ads_deinit() {
 
 void device_services::usage_stats_init() {
     m_usage_started = true;
-    device().usage->start(deployment::usage_api_key);
+    device().usage->start(deployment::USAGE_API_KEY);
 }
 
 void device_services::usage_stats_deinit() {

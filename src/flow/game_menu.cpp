@@ -246,7 +246,7 @@ void game_menu::event_more_games(display::pointer_event& click) {
 }
 
 void game_menu::event_walkthrough(display::pointer_event& click) {
-    m_link_opener->OpenURL(deployment::walkthrough_url, the_stage(),
+    m_link_opener->OpenURL(deployment::WALKTHROUGH_URL, the_stage(),
                            {common::CONST_FRAME_WIDTH, common::CONST_FRAME_HEIGHT});
     click.stop_propagation();
 }

@@ -31,6 +31,7 @@ public:
     void set_layer(const display::node_ptr& layer) { m_layer = layer; }
     /// The part of the level that may be shown. One smaller than the frame does not scroll.
     void set_active_area(const rect& area) { m_area = area; }
+    const rect& get_active_area() const { return m_area; }
     /// Whoever sets a target clears it before the target is freed.
     void set_target(base_phys_object* target) { m_target = target; }
     base_phys_object* get_target() const { return m_target; }

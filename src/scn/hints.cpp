@@ -1,7 +1,6 @@
 #include "scn/hints.h"
 
 #include "anm/anm_utils.h"
-#include "app/consts.h"
 #include "app/properties.h"
 #include "app/screen.h"
 #include "platform/display/stage.h"

@@ -52,5 +52,13 @@ TEST(screen_turns, the_pages_are_two_faces_of_a_sheet_hinged_at_the_bottom) {
     }
 }
 
+TEST(screen_turns, a_half_turn_mirrors_the_frame_about_its_centre_line) {
+    display::node screen;
+    rotate_screen_vert(screen, 180, 0);
+    EXPECT_EQ(seen_at(screen, {100, 50}), (vec2{540, 50}));
+    rotate_screen_horiz(screen, 180, 0);
+    EXPECT_EQ(seen_at(screen, {100, 50}), (vec2{100, 430}));
+}
+
 }  // namespace
 }  // namespace korvath::common

@@ -7,6 +7,7 @@
 #include "app/screen.h"
 #include "desktop/desktop.h"
 #include "flow/game_level.h"
+#include "flow/intro_comix.h"
 #include "lab/proof/route.h"
 #include "support/game.h"
 
@@ -58,7 +59,8 @@ public:
     void click(std::string_view name) { click(test::bench::middle_of(twin.get(name))); }
 
     void open_level_selection() {
-        click({common::align_x_pos(595), 40});  // Skips the comic.
+        const vec2 skip = intro_comix::SKIP_BUTTON_PLACE;
+        click({common::align_x_pos(skip.x), skip.y});
         click("play_game");
     }
 

@@ -7,6 +7,7 @@
 #include "lab/proof/tap_windows.h"
 #include "lab/proof/verdict.h"
 #include "lab/solver/dead_ends.h"
+#include "platform/base/error.h"
 #include "support/game.h"
 
 // A sanitizer's allocator cannot be rewound.
@@ -58,6 +59,12 @@ TEST(solver, names_the_gem_that_is_out_of_reach) {
     std::ostringstream said;
     EXPECT_FALSE(solve(game.driver, 2, {}, said).proven);
     EXPECT_NE(said.str().find("1200,100"), std::string::npos) << said.str();
+}
+
+TEST(solver, refuses_a_level_without_a_knight) {
+    test::game game({.svg = "<g id='lev_02'>" + LOW_GEMS + "</g>"});
+    std::ostringstream said;
+    EXPECT_THROW(solve(game.driver, 2, {}, said), fatal_error);
 }
 
 TEST(solver, finds_the_bare_face_that_a_missed_jump_ends_at) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
-#include "app/screen.h"
+#include "lab/driver.h"
 #include "platform/base/random.h"
 
 namespace test {
@@ -72,12 +72,11 @@ bool bench::hears(std::string_view sound) const {
 }
 
 vec2 bench::on_screen(vec2 point) {
-    return point * common::FRAME_RESCALE_RATIO + vec2{common::get_root_x(), 0};
+    return lab::on_screen(point);
 }
 
 vec2 bench::middle_of(const display::node& target) {
-    const vec2 point = target.bounds(target.global_matrix()).center();
-    return (point - vec2{common::get_root_x(), 0}) / common::FRAME_RESCALE_RATIO;
+    return lab::middle_of(target);
 }
 
 }  // namespace test

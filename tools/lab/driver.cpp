@@ -55,6 +55,15 @@ std::optional<game_status::hero> knight_status() {
 
 }  // namespace
 
+vec2 on_screen(vec2 point) {
+    return point * common::FRAME_RESCALE_RATIO + vec2{common::get_root_x(), 0};
+}
+
+vec2 middle_of(const display::node& target) {
+    const vec2 middle = target.bounds(target.global_matrix()).center();
+    return (middle - on_screen({})) / common::FRAME_RESCALE_RATIO;
+}
+
 std::string game_status::phase() const {
     return std::string(level ? level->state : screen) + (transition ? ", in transition" : "");
 }
@@ -135,8 +144,7 @@ void game_driver::tap(vec2 point) {
 }
 
 void game_driver::tap(const display::node& target) {
-    const vec2 middle = target.bounds(target.global_matrix()).center();
-    tap((middle - on_screen({})) / common::FRAME_RESCALE_RATIO);
+    tap(middle_of(target));
 }
 
 void game_driver::drag(vec2 from, vec2 to) {
@@ -201,10 +209,6 @@ void game_driver::load_level(int number) {
     random::seed(m_seed);
     menu.enter_level(index);
     step_until("the level", [this] { return level() != nullptr; });
-}
-
-vec2 game_driver::on_screen(vec2 point) const {
-    return point * common::FRAME_RESCALE_RATIO + vec2{common::get_root_x(), 0};
 }
 
 }  // namespace korvath::lab

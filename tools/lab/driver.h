@@ -46,6 +46,11 @@ struct game_status {
     std::string phase() const;
 };
 
+/// From logical pixels to the screen's.
+vec2 on_screen(vec2 point);
+/// In logical pixels.
+vec2 middle_of(const display::node& target);
+
 /// The real game, headless, from its launch. One exists at a time. Points are logical pixels.
 /// Input takes no time, and does nothing once the game has exited.
 class game_driver {
@@ -100,7 +105,6 @@ private:
     void launch();
     template <class Condition>
     void step_until(std::string_view what, Condition reached);
-    vec2 on_screen(vec2 point) const;
 
     std::uint64_t m_seed;
     host::settings m_platform;

@@ -7,6 +7,7 @@
 #include "platform/base/error.h"
 #include "platform/display/snapshot.h"
 #include "platform/display/text.h"
+#include "scn/game_camera.h"
 #include "scn/standard_prefixes.h"
 
 namespace korvath::lab {
@@ -160,8 +161,7 @@ image draw_level(game_driver& game, int number, const map_options& options) {
     const game_level& level = *game.level();
     const auto authored =
         library::asset_library::get_instance()->create(common::CONST_ARR_LEVELS[number - 1]);
-    const double camera_end =
-        std::floor(authored->width() / common::CONST_FRAME_WIDTH) * common::CONST_FRAME_WIDTH;
+    const double camera_end = game_camera::get_instance()->get_active_area().right();
     const double margin = -common::visible_area().x;
     const rect shown = rect::between({options.from_x.value_or(-margin), 0},
                                      {options.to_x.value_or(camera_end + margin), LEVEL_HEIGHT});

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/screen.h"
 #include "flow/level_table.h"
 #include "lab/proof/route.h"
 
@@ -16,11 +15,7 @@ const std::string tap_in_play = "tap 320 300";
 
 void find_buttons(const display::node& node, std::vector<vec2>& centres) {
     if (!node.visible()) return;
-    if (node.hand_cursor()) {
-        const rect box = node.bounds(node.global_matrix());
-        const vec2 centre = box.center() - vec2{common::get_root_x(), 0};
-        centres.push_back(centre / common::FRAME_RESCALE_RATIO);
-    }
+    if (node.hand_cursor()) centres.push_back(middle_of(node));
     for (const auto& child : node.children()) find_buttons(*child, centres);
 }
 

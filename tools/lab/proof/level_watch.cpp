@@ -45,6 +45,7 @@ outcome outcome_of(const game_level& level, vec2 knight) {
 
 level_watch::level_watch(const game_level& level, std::vector<vec2> waypoints)
     : m_level(level), m_waypoints(std::move(waypoints)) {
+    if (!phys_player::get_instance()) throw fatal_error("the level has no knight");
     for (const auto& object : level.objects()) sort_in(*object);
     if (std::ssize(m_gems) >= common::CONST_MAX_LEVEL_RANK) m_lucky_chests.clear();
     const std::size_t prizes = m_gems.size() + m_lucky_chests.size() + m_waypoints.size();

@@ -15,8 +15,8 @@ namespace korvath::lab {
 /// Tells how the run of a built level stands. It only looks.
 class level_watch {
 public:
-    /// A waypoint is a prize for passing near it. Throws `fatal_error` if there is too much to
-    /// mark.
+    /// A waypoint is a prize for passing near it. Throws `fatal_error` if there is no knight,
+    /// or too much to mark.
     level_watch(const game_level& level, std::vector<vec2> waypoints);
 
     /// `before` is the previous frame's.
