@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lab/bench.h"
+#include "lab/bench/bench.h"
 #include "lab/driver.h"
 #include "lab/monkey/monkey.h"
 #include "lab/proof/verdict.h"

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "flow/level_table.h"
-#include "lab/counting_new.h"
+#include "lab/bench/counting_new.h"
 #include "lab/draw/level_map.h"
 #include "lab/draw/route_pictures.h"
 #include "lab/draw/sheet.h"

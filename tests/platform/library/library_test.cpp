@@ -122,5 +122,19 @@ TEST(library, a_later_folder_replaces_a_class_everywhere_but_one_folder_may_not)
     EXPECT_THROW(asset_library({shipped.path()}), fatal_error);
 }
 
+TEST(library, a_class_made_once_shares_what_is_kept_and_leaves_nothing_behind) {
+    const test::temp_dir folder;
+    folder.write("kit.svg", "<svg><g id='stone'><circle r='1'/></g></svg>");
+    folder.write("level.svg", "<svg><g id='level'><use xlink:href='#stone'/></g></svg>");
+    asset_library library({folder.path()});
+    const auto art_of = [](const display::node& clip) { return clip.children().at(0)->artwork(); };
+    const auto stone = art_of(*library.create("stone"));
+
+    const auto first = library.create_once("level"), second = library.create_once("level");
+    EXPECT_NE(&first->definition(), &second->definition());
+    EXPECT_EQ(art_of(*second->children().at(0)), stone);
+    EXPECT_EQ(library.create("level")->children().size(), 1u);
+}
+
 }  // namespace
 }  // namespace korvath::library

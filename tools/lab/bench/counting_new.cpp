@@ -1,4 +1,4 @@
-#include "lab/counting_new.h"
+#include "lab/bench/counting_new.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lab/bench.h"
+#include "lab/bench/bench.h"
 
 namespace korvath::lab {
 
