@@ -39,8 +39,8 @@ constexpr burst BURSTS[] = {
 };
 
 /// The get-ready message hangs high, and moves down where it would hide a knight who starts there.
-constexpr double behind_get_ready_y = 250;
-constexpr vec2 lowered_get_ready{common::CONST_FRAME_HALF_WIDTH, 430};
+constexpr double BEHIND_GET_READY_Y = 250;
+constexpr vec2 LOWERED_GET_READY{common::CONST_FRAME_HALF_WIDTH, 430};
 
 std::shared_ptr<help_object> create_get_ready_msg() {
     const display::clip_ptr picture = game_utils::create_clip("scr_get_ready");
@@ -236,8 +236,8 @@ void game_level::show_get_ready_msg(bool on) {
     const phys_player* knight = phys_player::get_instance();
     if (!on) {
         picture.detach();
-    } else if (knight && knight->get_body_y_pos() < behind_get_ready_y) {
-        picture.set_position(lowered_get_ready);
+    } else if (knight && knight->get_body_y_pos() < BEHIND_GET_READY_Y) {
+        picture.set_position(LOWERED_GET_READY);
     }
 }
 

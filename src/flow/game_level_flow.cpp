@@ -229,7 +229,7 @@ void game_level::event_next_level() {
 void game_level::diaphragm_closed_cb_next_level() {
     const int next = m_level_id + 1;
     finalize();
-    create(next, *game_utils::create_sprite(CONST_ARR_LEVELS[next]));
+    create(next, *game_utils::create_sprite_once(CONST_ARR_LEVELS[next]));
     reset();
     diaphragm_open([this] { play(); }, /*show_icon=*/true);
 }

@@ -28,7 +28,8 @@ struct box_kernel {
 
 /// Blurs `count` runs of `run` bytes, `stride` apart, into each other: the rows of a strip of an
 /// image, or the pixels of one row.
-void blur_runs(std::uint8_t* data, int count, std::size_t run, std::size_t stride, const box_kernel& box) {
+void blur_runs(std::uint8_t* data, int count, std::size_t run, std::size_t stride,
+               const box_kernel& box) {
     const std::size_t padding = (box.radius + 1) * run;
     bytes source(count * run + 2 * padding);
     for (int i = 0; i < count; ++i) std::copy_n(data + i * stride, run, &source[padding + i * run]);
@@ -52,7 +53,8 @@ void blur(std::uint8_t* data, int width, int height, std::size_t channels, const
     const box_kernel across(std::clamp<double>(effect.blur_x, 1, 255));
     const box_kernel down(std::clamp<double>(effect.blur_y, 1, 255));
     for (int pass = 0; pass < effect.passes; ++pass) {
-        for (int y = 0; y < height; ++y) blur_runs(data + y * row, width, channels, channels, across);
+        for (int y = 0; y < height; ++y)
+            blur_runs(data + y * row, width, channels, channels, across);
         for (std::size_t x = 0; x < row; x += STRIP_BYTES) {
             blur_runs(data + x, height, std::min(STRIP_BYTES, row - x), row, down);
         }
