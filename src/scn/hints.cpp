@@ -81,7 +81,9 @@ void help_object::show() {
         if (m_play) play_object(*m_gfx, true);
         root.add_child(m_gfx);
     }
-    if (m_click) m_on_tap.listen(display::stage::get_instance()->on(display::pointer::click));
+    if (!m_click) return;
+    m_on_tap.listen(display::stage::get_instance()->on(display::pointer::click));
+    m_on_key_down.listen(display::stage::get_instance()->on_key_down);
 }
 
 void help_object::pop_in(display::node& root) {
@@ -117,6 +119,7 @@ void help_object::take_down() {
     m_obj_tween->detach();
     m_gfx->detach();
     m_on_tap.stop();
+    m_on_key_down.stop();
 }
 
 void help_object::pass_on() {
@@ -129,8 +132,17 @@ void help_object::pass_on() {
 }
 
 void help_object::event_tap(display::pointer_event& tap) {
-    m_on_tap.stop();
     tap.stop_propagation();
+    skip();
+}
+
+void help_object::event_key_down(display::key pressed) {
+    if (pressed == display::key::space) skip();
+}
+
+void help_object::skip() {
+    m_on_tap.stop();
+    m_on_key_down.stop();
     start(false, nullptr);
 }
 

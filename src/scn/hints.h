@@ -43,6 +43,8 @@ private:
     void take_down();
     void pass_on();
     void event_tap(display::pointer_event& tap);
+    void event_key_down(display::key pressed);
+    void skip();
 
     display::node_ptr m_gfx;
     std::shared_ptr<obj_tween_simple> m_obj_tween;
@@ -51,6 +53,7 @@ private:
     bool m_click;
     bool m_is_centered;
     handler<display::pointer_event&> m_on_tap{this, &help_object::event_tap};
+    handler<display::key> m_on_key_down{this, &help_object::event_key_down};
 };
 
 /// Knows the hints that hold the game, and lends its one button to the latest that wants it.

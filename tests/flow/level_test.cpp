@@ -259,8 +259,10 @@ TEST(level, chained_hints_hold_the_game_and_give_their_texts_back) {
         EXPECT_EQ(game.state(), STATE_SHOW_HELP);
         EXPECT_EQ(texts(), with_one_caption);
         EXPECT_GT(game.get("baked").alpha(), 0.2);
-        game.tap(300, 200);
+        hint == 0 ? game.tap(300, 200) : game.press(key::space);
     }
+    EXPECT_EQ(game.driver.status().knight->state, "idle")
+        << "closing a hint is all that a tap does";
     EXPECT_EQ(game.state(), STATE_GAME);
     EXPECT_EQ(texts(), with_one_caption - 1);
     EXPECT_FALSE(game.windows().dimmed() || game.find("baked"));
