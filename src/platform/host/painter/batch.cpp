@@ -89,6 +89,13 @@ double cost_of_filtering(const quad& item, const rect& part) {
     return item.placing == quad::fit::exact ? part.width * part.height : HUGE_VAL;
 }
 
+/// An exact quad comes cut to its scissor already, so a wider one does as well.
+bool clips_alike(const quad& item, clipping other) {
+    if (item.placing == quad::fit::exact)
+        other.scissor = other.scissor.intersected(item.clip.scissor);
+    return other == item.clip;
+}
+
 vec2 corner_of(const rect& box, vec2 share) {
     return {box.x + box.width * share.x, box.y + box.height * share.y};
 }
@@ -122,7 +129,7 @@ void batch::begin_frame() {
 
 void batch::add(const quad& item, const rect& part, const rect& source, const state& wanted) {
     const double cost = cost_of_filtering(item, part);
-    if (!can_join(wanted, cost)) flush();
+    if (!can_join(wanted, cost) || !clips_alike(item, m_state.clip)) flush();
     if (m_vertices.empty()) m_state = wanted;
     m_state.smooth |= wanted.smooth;
     m_state.blended |= wanted.blended;
@@ -143,7 +150,7 @@ void batch::add(const quad& item, const rect& part, const rect& source, const st
 
 /// Filtering changes nothing in an exact quad, so small ones need not part from filtered ones.
 bool batch::can_join(const state& wanted, double cost) const {
-    if (wanted.sheet != m_state.sheet || wanted.clip != m_state.clip) return false;
+    if (wanted.sheet != m_state.sheet) return false;
     if (wanted.smooth == m_state.smooth) return true;
     return (wanted.smooth ? m_cost_of_filtering : cost) < AREA_WORTH_A_CALL;
 }
