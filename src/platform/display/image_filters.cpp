@@ -53,8 +53,9 @@ void blur(std::uint8_t* data, int width, int height, std::size_t channels, const
     const box_kernel across(std::clamp<double>(effect.blur_x, 1, 255));
     const box_kernel down(std::clamp<double>(effect.blur_y, 1, 255));
     for (int pass = 0; pass < effect.passes; ++pass) {
-        for (int y = 0; y < height; ++y)
+        for (int y = 0; y < height; ++y) {
             blur_runs(data + y * row, width, channels, channels, across);
+        }
         for (std::size_t x = 0; x < row; x += STRIP_BYTES) {
             blur_runs(data + x, height, std::min(STRIP_BYTES, row - x), row, down);
         }

@@ -55,7 +55,9 @@ void texture::bind(bool smooth) {
 }
 
 shelf_packer::shelf_packer(const rect& area)
-    : m_area(area), m_shelf_width(std::floor(area.width / SHELF_COLUMNS)), m_next_shelf{area.x, area.y} {}
+    : m_area(area),
+      m_shelf_width(std::floor(area.width / SHELF_COLUMNS)),
+      m_next_shelf{area.x, area.y} {}
 
 shelf_packer::grant shelf_packer::take(double width, double height) {
     rect* best = nullptr;
@@ -102,8 +104,9 @@ std::optional<texture_set::place> texture_set::find(const display::picture_ptr& 
 texture_set::place texture_set::upload(const display::picture_ptr& picture,
                                        const packed_pixels& pixels) {
     entry fresh = make_room(picture, pixels.padded());
-    const place where = fresh.where = {fresh.own ? fresh.own.get() : &m_atlas,
-                      {fresh.box.x - pixels.padded().x, fresh.box.y - pixels.padded().y}};
+    const place where =
+        fresh.where = {fresh.own ? fresh.own.get() : &m_atlas,
+                       {fresh.box.x - pixels.padded().x, fresh.box.y - pixels.padded().y}};
     for (const packed_pixels::band& band : pixels.bands()) {
         band.unpack(m_band);
         where.sheet->upload(matrix::translation(where.offset.x, where.offset.y).apply(band.area),
