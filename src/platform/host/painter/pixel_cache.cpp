@@ -10,6 +10,7 @@ namespace korvath::host {
 namespace {
 
 constexpr unsigned MOST_WORKERS = 4;
+constexpr int PIXELS_IN_A_BACKGROUND = 700'000;
 
 /// Left to itself, the allocator would keep each worker's largest canvases for ever. Once told
 /// otherwise, it would hand back and fetch again what the driver needs for every frame.
@@ -18,6 +19,15 @@ void tune_allocator() {
     mallopt(M_MMAP_THRESHOLD, 512 * 1024);
     mallopt(M_TRIM_THRESHOLD, 2048 * 1024);
 #endif
+}
+
+/// Memory is at its peak while a background is painted, so the gaps that the last scene left in the
+/// heap are handed back first.
+packed_pixels make_pixels(const display::picture& source) {
+#ifdef __GLIBC__
+    if (source.width() * source.height() >= PIXELS_IN_A_BACKGROUND) malloc_trim(0);
+#endif
+    return packed_pixels(source.rasterize());
 }
 
 }  // namespace
@@ -34,8 +44,7 @@ struct pixel_cache::job {
     std::weak_ptr<const display::picture> picture;
     bool requested = false;
     std::atomic<bool> taken = false;
-    std::packaged_task<packed_pixels(const display::picture&)> task{
-        [](const display::picture& source) { return packed_pixels(source.rasterize()); }};
+    std::packaged_task<packed_pixels(const display::picture&)> task{make_pixels};
     std::shared_future<packed_pixels> result = task.get_future();
 };
 
