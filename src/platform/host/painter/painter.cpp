@@ -101,13 +101,13 @@ rect painter::solid_part(const quad& item) {
 }
 
 /// Before anything is drawn, since a driver finishes the drawing that uses a texture before it
-/// changes it. Gives whether anything was missing.
+/// changes it. What is covered counts too, or a background would stall the frame in which it comes
+/// out from behind a wall. Gives whether anything was missing.
 bool painter::upload_missing() {
     bool any = false;
-    for (const piece& shown : m_pieces) {
-        const display::picture_ptr& picture = shown.item->picture;
-        if (!picture || m_textures.find(picture)) continue;
-        m_textures.upload(picture, m_pixels.get(picture));
+    for (const quad& item : m_list.quads()) {
+        if (!item.picture || m_textures.find(item.picture)) continue;
+        m_textures.upload(item.picture, m_pixels.get(item.picture));
         any = true;
     }
     return any;
