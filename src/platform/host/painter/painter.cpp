@@ -7,7 +7,6 @@
 namespace korvath::host {
 namespace {
 
-constexpr int MOST_UPLOAD_ROUNDS = 3;
 constexpr long FRAMES_BETWEEN_TIDYING = 40;
 /// Short enough for one scene's large textures to be gone before the next is built.
 constexpr long FRAMES_A_TEXTURE_WAITS = 8;
@@ -37,8 +36,7 @@ int painter::paint(timing when) {
         if (item.picture) m_pixels.request(item.picture);
     }
     cut_hidden_parts();
-    // What one round uploads may push out what was there already.
-    for (int round = 0; round < MOST_UPLOAD_ROUNDS && upload_missing();) ++round;
+    upload_pictures();
     m_batch.begin_frame();
     for (const piece& shown : m_pieces | std::views::reverse) {
         shown.item->picture ? draw_picture(shown) : draw_plain(shown);
@@ -102,15 +100,27 @@ rect painter::solid_part(const quad& item) {
 
 /// Before anything is drawn, since a driver finishes the drawing that uses a texture before it
 /// changes it. What is covered counts too, or a background would stall the frame in which it comes
-/// out from behind a wall. Gives whether anything was missing.
-bool painter::upload_missing() {
-    bool any = false;
+/// out from behind a wall.
+void painter::upload_pictures() {
+    // One round may push out what was there already, and the next brings that back. It ends at
+    // pictures that are no longer shown, unless the frame has more than the atlas can hold.
+    for (double allowance = m_textures.atlas_area(); allowance > 0;) {
+        const double uploaded = upload_missing();
+        if (uploaded == 0) return;
+        allowance -= uploaded;
+    }
+}
+
+/// Gives the number of pixels.
+double painter::upload_missing() {
+    double uploaded = 0;
     for (const quad& item : m_list.quads()) {
         if (!item.picture || m_textures.find(item.picture)) continue;
-        m_textures.upload(item.picture, m_pixels.get(item.picture));
-        any = true;
+        const packed_pixels& pixels = m_pixels.get(item.picture);
+        m_textures.upload(item.picture, pixels);
+        uploaded += pixels.padded().width * pixels.padded().height;
     }
-    return any;
+    return uploaded;
 }
 
 void painter::draw_plain(const piece& shown) {

@@ -37,7 +37,8 @@ private:
     void cut_hidden_parts();
     void add_piece(const quad& item, const rect& part);
     rect solid_part(const quad& item);
-    bool upload_missing();
+    void upload_pictures();
+    double upload_missing();
     void draw_plain(const piece& shown);
     void draw_picture(const piece& shown);
     void tidy_up();

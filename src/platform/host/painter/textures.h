@@ -62,6 +62,7 @@ public:
     std::optional<place> find(const display::picture_ptr& picture);
     /// Voids the places of any pictures that it pushes out.
     place upload(const display::picture_ptr& picture, const packed_pixels& pixels);
+    double atlas_area() const { return m_atlas.size().x * m_atlas.size().y; }
     /// The middle of an opaque white patch of the atlas.
     place white() { return {&m_atlas, {1, 1}}; }
     /// Frees the textures of pictures that died or were not shown since the last call.
