@@ -91,6 +91,11 @@ void effects_manager::add_effect(std::shared_ptr<base_effect> fx, std::string cl
     m_idle.push_back({std::move(fx), std::move(cls)});
 }
 
+bool effects_manager::holds(std::string_view cls) const {
+    const auto is_of = [cls](const fx_data& record) { return record.fx_class == cls; };
+    return std::ranges::any_of(m_idle, is_of) || std::ranges::any_of(m_running, is_of);
+}
+
 void effects_manager::start_effect(std::string_view cls, vec2 position, display::node* container) {
     const auto idle = std::ranges::find(m_idle.rbegin(), m_idle.rend(), cls, &fx_data::fx_class);
     if (idle == m_idle.rend() || m_running.size() == MAX_ACTIVE_EFFECTS) return;

@@ -77,6 +77,8 @@ public:
 
     /// Each instance runs once at a time; a class may have several.
     void add_effect(std::shared_ptr<base_effect> fx, std::string cls);
+    /// Whether an instance of the class is registered, idle or not.
+    bool holds(std::string_view cls) const;
     /// Does nothing when no instance of the class is idle. Without a container it shows in here.
     void start_effect(std::string_view cls, vec2 position, display::node* container = nullptr);
     void destroy();

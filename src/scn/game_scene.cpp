@@ -159,6 +159,10 @@ void game_scene::start_fx(std::string_view cls, vec2 position, display::node* co
     m_fxs_manager->start_effect(cls, position, container);
 }
 
+bool game_scene::knows_fx(std::string_view cls) const {
+    return m_fxs_manager->holds(cls);
+}
+
 bool game_scene::activate_help(bool on, help_object& help) {
     if (on) {
         pre_show_help(help);

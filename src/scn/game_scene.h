@@ -98,6 +98,8 @@ public:
     /// Plays an idle effect registered under that class, if there is one: in the container, or
     /// without one on top of the layers.
     void start_fx(std::string_view cls, vec2 position, display::node* container = nullptr);
+    /// Whether `start_fx` can ever play the class.
+    bool knows_fx(std::string_view cls) const;
 
     /// A hint begins or ceases to hold the game. False when there is no room for one more.
     bool activate_help(bool on, help_object& help);

@@ -82,6 +82,9 @@ placed_item phys_destructible_object::with_struct_look(const placed_item& item) 
 
 void phys_destructible_object::read_struct(const display::node& child) {
     m_fx_class = game_utils::get_property_string(child.name(), "fx_");
+    if (!m_fx_class.empty() && !scene().knows_fx(m_fx_class)) {
+        drop(child, "an effect that the level does not register");
+    }
     for (const auto& point : child.children()) {
         if (point->name() != "fx") continue;
         if (m_fx_pts.size() == MAX_FX_POINTS) return drop(child, "effect points beyond the tenth");

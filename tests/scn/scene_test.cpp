@@ -26,17 +26,18 @@ TEST(scene_building, groups_offset_their_items_and_keep_their_ids_apart) {
 
 TEST(scene_building, lists_what_it_drops_and_builds_the_rest) {
     stage_set set(put("mystery", "a") + put("GRP_inner", "b", 0, 0, "rotate(0.5)") +
-                      put("GRP_outer") + put("JP_", "target1_targetb9") + put("MCL_", "target9") +
-                      put("probe", "id1"),
+                      put("GRP_outer") + put("DS_dud") + put("JP_", "target1_targetb9") +
+                      put("MCL_", "target9") + put("probe", "id1"),
                   define("mystery", box("", 2, 2)) + define("GRP_inner", put("probe")) +
-                      define("GRP_outer", put("GRP_inner", "c") + put("probe")));
+                      define("GRP_outer", put("GRP_inner", "c") + put("probe")) +
+                      define("DS_dud", put("wall", "struct_fx_fxnone")));
     lines dropped;
     for (const auto& item : set.scene->dropped_items()) {
         dropped.push_back(item.cls + " " + item.props);
     }
-    EXPECT_EQ(dropped, (lines{"mystery a", "GRP_inner b", "GRP_inner c", "JP_ target1_targetb9",
-                              "MCL_ target9"}));
-    EXPECT_EQ(set.world.body_count(), 2u);
+    EXPECT_EQ(dropped, (lines{"mystery a", "GRP_inner b", "GRP_inner c", "wall struct_fx_fxnone",
+                              "JP_ target1_targetb9", "MCL_ target9"}));
+    EXPECT_EQ(set.world.body_count(), 3u);
 }
 
 TEST(scene_building, faulty_data_names_the_level_the_class_and_what_is_missing) {
