@@ -3,6 +3,7 @@
 #include "anm/animation.h"
 #include "anm/rastr_sprite.h"
 #include "app/screen.h"
+#include "platform/base/error.h"
 #include "scn/game_camera.h"
 #include "scn/game_scene.h"
 
@@ -58,8 +59,12 @@ void background_object::init(const display::node& clip) {
         m_cached_sky->update(sky->class_name(), display::quality::medium);
         add_child(m_cached_sky);
     }
-    for (const auto& child : clip.children()) {
-        if (child->name().starts_with("cloud")) add_cloud(child);
+    try {
+        for (const auto& child : clip.children()) {
+            if (child->name().starts_with("cloud")) add_cloud(child);
+        }
+    } catch (const fatal_error& fault) {
+        throw fatal_error(clip.class_name() + ": " + fault.what());
     }
     if (const auto layer = clip.child_by_name("layer")) add_layer(*layer);
 }

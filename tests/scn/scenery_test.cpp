@@ -1,4 +1,5 @@
 #include "app/screen.h"
+#include "platform/base/error.h"
 #include "scn/background_object.h"
 #include "scn/game_camera.h"
 #include "stage_set.h"
@@ -144,7 +145,8 @@ struct outdoors : stage_set {
                         define("view", put("hills", "sky") + put("pose", "cloud1", -70, 0) +
                                            put("pose", "cloud2", 100, 168) +
                                            put("pose", "cloud3", 100, 400) + put("pose", "cloud4") +
-                                           put("hills", "layer", 0, 300))) {
+                                           put("hills", "layer", 0, 300)) +
+                        define("overcast", put("hills", "cloud"))) {
         camera->set_active_area({0, 0, 1920, 480});
         camera->set_target(&object(1));
         scene->get_scene_root().add_child(camera);
@@ -196,6 +198,19 @@ TEST(background, three_clouds_drift_by_their_height_and_wrap) {
     EXPECT_NEAR(cloud_x(1), 800, 1);
     set.background->reset();
     EXPECT_EQ(cloud_x(1), -70);
+    EXPECT_EQ(set.scene->dropped_items().back().props, "cloud4");
+}
+
+TEST(background, a_cloud_without_a_raster_copy_is_a_fault_of_its_background) {
+    outdoors set;
+    set.background->deinit();
+    try {
+        set.background->init(*game_utils::create_sprite("overcast"));
+        ADD_FAILURE();
+    } catch (const fatal_error& fault) {
+        EXPECT_STREQ(fault.what(),
+                     R"(overcast: needs a raster copy, but "hills" is not in ALL_CLIPS)");
+    }
 }
 
 TEST(effects, a_burst_runs_once_at_a_time_by_the_fixed_step_even_through_a_reset) {
