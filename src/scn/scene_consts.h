@@ -44,6 +44,9 @@ enum action_id : int {
     /// To any object: the value 0 clears its activated flag, any other sets it.
     CONST_ACTION_ACTIVATE = 22,
     CONST_ACTION_DEATH = 23,
+    // Taken, though nothing reacts to them.
+    CONST_ACTION_HIT = 24,
+    CONST_ACTION_USED_DEFINED = 100,
 };
 
 /// The value of an action that is sent without one.
