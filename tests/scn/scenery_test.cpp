@@ -107,6 +107,16 @@ TEST(hints, any_tap_pops_one_out_and_the_button_closes_the_next) {
     EXPECT_TRUE(set.scene->get_foreground_root().children().empty());
 }
 
+TEST(hints, the_button_moves_to_the_latest_and_leaves_the_earlier_without_one) {
+    stage_set set(put("HLP_closable", "id1_center") + put("HLP_closable", "id2_center"));
+    set.send(1);
+    set.send(2);
+    set.news();
+    for (int tap = 0; tap < 2; ++tap) set.tap(370, 240);
+    EXPECT_EQ(set.news(), (lines{"free 2", "done 2"}));
+    EXPECT_TRUE(shows(*set.object<help_object>(1).get_img()));
+}
+
 TEST(hints, a_message_lets_the_game_go_on_and_stays_until_it_is_switched_off) {
     stage_set set(put("HLP_plain", "id1_center_tween"));
     const auto& picture = *set.object<help_object>(1).get_img();
