@@ -8,6 +8,11 @@
 
 namespace korvath {
 
+int frame_at_share(double share, int total) {
+    // A share of exactly 0 would give frame 0, which no clip has.
+    return std::max(1, static_cast<int>(std::ceil(share * total)));
+}
+
 animation::animation(display::clip_ptr clip, double rescale_factor, bool complete_notice)
     : m_clip(std::move(clip)),
       m_rescale_factor(rescale_factor),
@@ -63,7 +68,7 @@ void animation::goto_and_play(double frame) {
 }
 
 void animation::goto_and_play_random_frame() {
-    goto_and_play(std::max(1.0, std::ceil(random::uniform() * total_frames())));
+    goto_and_play(frame_at_share(random::uniform(), total_frames()));
 }
 
 void animation::next_frame(bool by_speed) {

@@ -13,6 +13,9 @@ namespace korvath {
 class animation;
 using animation_ptr = std::shared_ptr<animation>;
 
+/// The frame, from 1, that lies `share` (0 to 1) of the way through a clip of `total` frames.
+int frame_at_share(double share, int total);
+
 /// Stands for an authored clip, and shows pictures of its frames that were made once. The clip
 /// pool makes the originals; copies share their pictures and their clip.
 class animation final : public display::node {

@@ -86,6 +86,13 @@ TEST_F(animations, a_listener_to_the_end_may_drop_the_animation) {
     EXPECT_TRUE(watched.expired());
 }
 
+TEST(frame_at_share, a_random_frame_is_one_that_the_clip_has) {
+    EXPECT_EQ(frame_at_share(0, 4), 1);
+    EXPECT_EQ(frame_at_share(0.25, 4), 1);
+    EXPECT_EQ(frame_at_share(0.26, 4), 2);
+    EXPECT_EQ(frame_at_share(0.999, 4), 4);
+}
+
 TEST_F(animations, frames_past_the_end_wrap_only_when_repeating) {
     const auto mover = pool.get_copy_from_pool("mover");
     mover->goto_and_stop(8);
@@ -125,6 +132,25 @@ TEST_F(animations, drawing_hides_markers_loops_nested_clips_and_scales_filters_o
     };
     EXPECT_DOUBLE_EQ(blur_of(*pool.get_copy_from_pool("misty")->get_clip()),
                      2 * blur_of(*game_utils::create_clip("misty")));
+}
+
+TEST_F(animations, clips_play_with_their_nested_clips_and_a_plain_node_has_always_played) {
+    const auto shelf = game_utils::create_clip("shelf");
+    game_utils::play_object(*shelf, true, 2);
+    EXPECT_FALSE(shelf->playing()) << "it has a single frame";
+    const auto& toy = *shelf->require_child<display::clip>("toy");
+    EXPECT_TRUE(toy.playing());
+    EXPECT_EQ(toy.current_frame(), 2);
+
+    game_utils::play_object(*shelf, false, 4);
+    EXPECT_FALSE(toy.playing());
+    EXPECT_TRUE(game_utils::played_object(toy));
+    EXPECT_FALSE(game_utils::played_object(*pool.get_copy_from_pool("mover")));
+    EXPECT_TRUE(game_utils::played_object(display::node{}));
+
+    EXPECT_EQ(game_utils::format_score_string(7, 2), "07");
+    EXPECT_EQ(game_utils::format_score_string(123, 2), "123");
+    EXPECT_EQ(game_utils::format_score_string(0), "000000");
 }
 
 TEST_F(animations, a_copy_needs_an_idle_instance) {
