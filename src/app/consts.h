@@ -7,6 +7,9 @@ namespace korvath::common {
 
 constexpr std::string_view VERSION = "v0.15S";
 
+/// Hides what lies beyond the visible area of a wide or a narrow screen.
+constexpr bool ENABLE_FULLSCREEN_MASK = true;
+
 /// Shows the sensors, and lets F1 win a level and F2 lose it.
 constexpr bool DBG_MODE = false;
 

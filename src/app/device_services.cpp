@@ -60,6 +60,7 @@ void device_services::ads_init() {
 
 void device_services::ads_deinit() {
     if (!std::exchange(m_ads_started, false)) return;
+    ads_more_apps_btn.reset();
     m_on_more_apps_arrived.stop();
     m_on_more_apps_failed.stop();
     device().adverts->dispose();

@@ -16,7 +16,7 @@ void fit_screen(vec2 screen_size, display::node& root) {
 
     root.set_scale(FRAME_RESCALE_RATIO);
     root.set_x(get_root_x());
-    setup_fullscreen_mask(root);
+    if (ENABLE_FULLSCREEN_MASK) setup_fullscreen_mask(root);
 }
 
 void setup_fullscreen_mask(display::node& container) {

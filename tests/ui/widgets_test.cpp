@@ -163,9 +163,9 @@ TEST_F(widgets, a_question_runs_its_answer_and_cannot_be_called_back_while_it_le
 
 TEST_F(widgets, a_refused_link_is_offered_for_copying) {
     Quorvel links;
-    const auto open = [&](std::string_view address) {
+    const auto open = [&](std::string_view address, vec2 screen = {640, 480}) {
         device.calls.clear();
-        links.OpenURL(address, *root, {640, 480});
+        links.OpenURL(address, *root, screen);
         return root->children().empty();
     };
     EXPECT_TRUE(open("https://example.org/a"));
@@ -181,6 +181,12 @@ TEST_F(widgets, a_refused_link_is_offered_for_copying) {
     EXPECT_EQ(device.calls.back(), "copy http://example.org/b");
     tap(*panel->require_child("close_btn"));
     EXPECT_TRUE(root->children().empty());
+
+    EXPECT_FALSE(open("http://example.org/c", {1000, 800}));
+    EXPECT_EQ(root->children().at(0)->children().back(), panel);
+    EXPECT_EQ(panel->position(), (vec2{320, 240}));
+    tap(*panel->require_child("copy_link_btn"));
+    EXPECT_EQ(device.calls.back(), "copy http://example.org/c");
 }
 
 }  // namespace
