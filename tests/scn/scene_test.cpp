@@ -79,9 +79,9 @@ TEST(scene_building, decor_goes_to_its_layer_and_only_some_of_it_plays) {
 
 TEST(messages, reach_every_object_with_the_id_and_the_scene_as_zero) {
     stage_set set(put("probe", "id1_tagA") + put("probe", "id1_tagB") + put("probe", "id0_tagZ") +
-                      put("probe", "tagN") + put("LEV_", "target7") +
-                      put("LEV_", "target1_action9"),
-                  define("lev_bare", put("probe", "id1")));
+                      put("probe", "tagN") + put("LEV_", "target7") + put("GRP_marker"),
+                  define("lev_bare", put("probe", "id1")) +
+                      define("GRP_marker", put("LEV_", "target1_action9")));
     EXPECT_TRUE(set.scene->start_level());
     EXPECT_EQ(set.news(), (lines{"A 9", "A on", "B 9", "B on"}));
     set.act(0, CONST_ACTION_LEVEL_FAILED);
