@@ -58,6 +58,10 @@ TEST(screen_turns, a_half_turn_mirrors_the_frame_about_its_centre_line) {
     EXPECT_EQ(seen_at(screen, {100, 50}), (vec2{540, 50}));
     rotate_screen_horiz(screen, 180, 0);
     EXPECT_EQ(seen_at(screen, {100, 50}), (vec2{100, 430}));
+
+    display::node window;  // Drawn about its own origin.
+    rotate_screen_horiz_xyz_offset(window, 180, 320, 240, 0);
+    EXPECT_EQ(seen_at(window, {10, 20}), (vec2{330, 220}));
 }
 
 }  // namespace
