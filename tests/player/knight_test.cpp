@@ -77,26 +77,51 @@ TEST_F(knight_test, an_offer_is_good_for_one_tap_and_a_tap_meanwhile_waits) {
 }
 
 TEST_F(knight_test, rolls_over_seams_without_a_jolt) {
-    pieces tiles{knight_at(100)};
-    for (int x = 0; x < 2000; x += 40) tiles.push_back(ground(x, x + 40));
-    start(tiles);
-    run(10);
-    for (int frame = 0; frame < 200; ++frame) {
-        const double before = pos().x;
-        run();
-        ASSERT_NEAR(pos().x - before, 7.6, 0.3) << frame;
-        ASSERT_NEAR(pos().y, FLOOR - 12, 0.2) << frame;
+    for (const auto& [on_horse, stride] : {std::pair{false, 7.6}, {true, 9.0}}) {
+        pieces tiles{knight_at(100, FLOOR, on_horse)};
+        for (int x = 0; x < 2000; x += 40) tiles.push_back(ground(x, x + 40));
+        start(tiles);
+        run(10);
+        for (int frame = 0; frame < 180; ++frame) {
+            const double before = pos().x;
+            run();
+            ASSERT_NEAR(pos().x - before, stride, 0.3) << on_horse << ", frame " << frame;
+            ASSERT_NEAR(pos().y, FLOOR - 12, 0.2) << on_horse << ", frame " << frame;
+        }
+    }
+}
+
+// Walls are built of pieces 120 and 40 high, one on another.
+TEST_F(knight_test, slips_down_a_wall_of_stacked_pieces_without_being_held_at_a_seam) {
+    for (const double piece_height : {400, 120, 40}) {
+        pieces content{zone("SW_zone", {594, 0, 10, 350})};
+        for (double top = 0; top < 400; top += piece_height) {
+            content.push_back(zone("ST_zone_grip", {600, top, 40, piece_height}));
+        }
+        run_on_flat(content);
+        tap_at(490);
+        ASSERT_GT(run_until(STATE_WALL_IDLE), 0);
+        run_until([&] { return knight().get_vy() > 0; });
+        for (double last = pos().y; in_state(STATE_WALL_IDLE); last = pos().y) {
+            run();
+            ASSERT_GT(pos().y, last) << piece_height;
+        }
+        run(40);
+        EXPECT_EQ(story(), "run jump wall_idle fall run") << piece_height;
     }
 }
 
 TEST_F(knight_test, lands_from_any_height_without_sinking_or_lingering) {
-    for (double top = 60; top < 440; top += 11) {
-        start({ground(0, 300, top), ground(0, 2000, 460), knight_at(250, top)});
-        ASSERT_GT(run_until([&] { return pos().y > 447; }), 0);
-        EXPECT_LT(pos().y, 451) << top;
-        run(2);
-        EXPECT_EQ(story(), "run fall run") << top;
-        EXPECT_TRUE(hears("snd_player_landing"));
+    for (const bool on_horse : {false, true}) {
+        for (double top = 60; top < 440; top += 11) {
+            start({ground(0, 300, top), ground(0, 2000, 460), knight_at(250, top, on_horse)});
+            ASSERT_GT(run_until([&] { return pos().y > 447; }), 0);
+            for (int frame = 0; frame < 3; ++frame, run()) {
+                EXPECT_LT(pos().y, 451) << on_horse << ", from " << top;
+            }
+            EXPECT_EQ(story(), "run fall run") << on_horse << ", from " << top;
+            EXPECT_TRUE(hears("snd_player_landing"));
+        }
     }
 }
 
