@@ -74,6 +74,21 @@ TEST_F(adverts, are_shown_only_when_ready_and_always_fetched_again) {
     EXPECT_EQ(continued, 2);
 }
 
+TEST_F(adverts, a_device_without_them_is_still_asked_and_the_game_goes_on) {
+    recorded.supported = false;
+    {
+        device_services services;
+        services.ads_init();
+        EXPECT_TRUE(recorded.calls.empty());
+        int continued = 0;
+        common::ads_show_interstitial([&] { ++continued; });
+        EXPECT_EQ(continued, 1);
+        recorded.more_apps_ready = true;
+        EXPECT_TRUE(common::ads_is_more_apps_ready());
+    }
+    EXPECT_EQ(recorded.calls, (calls{"ads fetch interstitial", "ads dispose"}));
+}
+
 TEST_F(adverts, the_more_apps_button_follows_the_page) {
     device_services services;
     services.ads_init();
