@@ -82,10 +82,25 @@ void level_windows::build_results(const requests& on) {
             *m_wnd_level_completed->require_child(name));
     }
     for (const auto& window : {m_wnd_level_completed, m_wnd_level_failed}) {
-        add_button(*window, "menu", "btn_menu", on.menu);
-        add_button(*window, "reset", "btn_reset", on.replay);
+        const button_ptr menu = add_button(*window, "menu", "btn_menu", on.menu);
+        const button_ptr replay = add_button(*window, "reset", "btn_reset", on.replay);
+        if (window != m_wnd_level_completed) continue;
+        for (const auto& [name, button] : {std::pair{"menu", menu}, {"reset", replay}}) {
+            m_row_before_next.push_back({window->require_child(name), button, button->x()});
+        }
     }
     m_btn_next = add_button(*m_wnd_level_completed, "next", "btn_forw", on.next_level);
+}
+
+/// Without "next", the two buttons that are left stand in the middle of the window. Each moves
+/// with its placeholder, where a look for it by its name finds it.
+void level_windows::centre_row(bool has_next_level) {
+    const double shift =
+        has_next_level ? 0 : -(m_row_before_next.front().x + m_row_before_next.back().x) / 2;
+    for (const auto& [placeholder, button, x] : m_row_before_next) {
+        placeholder->set_x(x + shift);
+        button->set_x(x + shift);
+    }
 }
 
 void level_windows::build_artefact_notice(const requests& on) {
@@ -105,6 +120,7 @@ void level_windows::destroy() {
         tween->destroy();
         tween->detach();
     }
+    m_row_before_next.clear();
     for (button_ptr& button : m_buttons) game_utils::destroy_button(button);
 }
 
@@ -157,6 +173,7 @@ void level_windows::show_wnd_level_completed(int rank, bool has_next_level) {
         m_wnd_level_completed->require_child(PRAISES[i])->set_visible(i + 1 == std::max(rank, 1));
     }
     m_btn_next->set_visible(has_next_level);
+    centre_row(has_next_level);
     play_celebration(true, 1);
     pop_in(m_wnd_level_completed, CONST_SND_WND_LEVEL_COMPLETED);
 }

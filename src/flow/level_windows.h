@@ -62,6 +62,7 @@ private:
     void build_pause(const requests& on);
     void build_results(const requests& on);
     void build_artefact_notice(const requests& on);
+    void centre_row(bool has_next_level);
     void pop_in(const display::node_ptr& window, sound_id jingle);
     void play_celebration(bool on, int frame);
 
@@ -74,6 +75,12 @@ private:
     std::shared_ptr<obj_tween_simple> m_wnd_tweening;
     std::shared_ptr<obj_tween_simple> m_wnd_artefact_info_tweening;
     std::vector<button_ptr> m_buttons;
+    struct row_place {
+        display::node_ptr placeholder;
+        button_ptr button;
+        double x;  // As authored.
+    };
+    std::vector<row_place> m_row_before_next;
     button_ptr m_btn_next;
     button_ptr m_btn_artefact;
     button_ptr m_btn_close_artefact;

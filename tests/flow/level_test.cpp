@@ -114,6 +114,17 @@ TEST(level, next_leads_on_with_adverts_and_reports_and_ends_at_the_closing_scene
     EXPECT_FALSE(common::transition_running());
     EXPECT_EQ(game.level().get_level_index(), 50);
     EXPECT_FALSE(game.saved().contains("l51status"));
+
+    // Without "next", the other two stand in the middle, and back beside it afterwards.
+    const auto row_middle = [&] {
+        return (game.middle_of(game.get("menu")).x + game.middle_of(game.get("reset")).x) / 2;
+    };
+    EXPECT_NEAR(row_middle(), 320, 1);
+    game.tap("reset");
+    EXPECT_TRUE(common::transition_running());
+    game.driver.enter_level(50);
+    game.run_until_a_window();
+    EXPECT_LT(row_middle(), 300);
 }
 
 TEST(level, the_pause_holds_the_knight_and_the_music_until_it_has_slid_away) {

@@ -247,6 +247,14 @@ TEST(progress_reset, asks_first_and_then_clears_everything_that_shows) {
     EXPECT_EQ(game.frame_of("l1"), 2);
     EXPECT_EQ(game.frame_of("l2"), 1);
     EXPECT_FALSE(game.get("warn").visible());
+
+    // Back takes the question away with the screen.
+    game.tap("reset_progress");
+    game.run(11);
+    game.back();
+    game.go("play_game");
+    EXPECT_EQ(game.find("yes"), nullptr);
+
     game.go("artefact");
     EXPECT_EQ(game.covers(), 10);
 }
