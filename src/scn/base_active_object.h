@@ -19,6 +19,10 @@ public:
 
     /// What this object sends to its targets: true, unless it has the key "deact".
     bool get_activation_flag() const { return m_activation_flag; }
+    /// Whether its keys ask for timers, which run only on the update list.
+    bool keeps_time() const {
+        return m_base_delay_time != 0 || m_base_work_time >= 0 || m_auto_start;
+    }
     /// Both give false, and send nothing, when the object has no target.
     bool activate_targets(int value = scene_consts::NO_VALUE, const target_callback& cb = {});
     bool activate_targets_ex(bool flag, int value = scene_consts::NO_VALUE,

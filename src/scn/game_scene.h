@@ -138,6 +138,7 @@ private:
     void create_group(const display::node& group);
     void drop(const display::node& item, std::string reason);
     void create_item(const placed_item& item);
+    void check_timers(const placed_item& item, const base_object& object);
     void index_objects();
     void event_shake();
 

@@ -2,6 +2,7 @@
 #include "anm/rastr_clips_pool.h"
 #include "app/properties.h"
 #include "platform/base/error.h"
+#include "scn/base_active_object.h"
 #include "scn/game_scene.h"
 #include "scn/standard_prefixes.h"
 
@@ -57,10 +58,27 @@ void game_scene::create_group(const display::node& group) {
 }
 
 void game_scene::create_item(const placed_item& item) {
-    for (const auto& [prefix, build] : standard_prefixes()) {
-        if (game_utils::has_prefix(item.cls, prefix)) return build(*this, item);
+    const std::size_t built = m_objects.size();
+    const auto prefix = std::ranges::find_if(standard_prefixes(), [&](const standard_prefix& row) {
+        return game_utils::has_prefix(item.cls, row.prefix);
+    });
+    if (prefix != standard_prefixes().end()) {
+        prefix->build(*this, item);
+    } else if (!create_object(item)) {
+        return drop(*item.clip, "no kind has this prefix");
     }
-    if (!create_object(item)) drop(*item.clip, "no kind has this prefix");
+    if (m_objects.size() > built) check_timers(item, *m_objects.back());
+}
+
+void game_scene::check_timers(const placed_item& item, const base_object& object) {
+    const auto* active = dynamic_cast<const base_active_object*>(&object);
+    if (!active || !active->keeps_time()) return;
+    const bool updated = std::ranges::any_of(
+        m_updateable_phys_objs, [&](const auto& entry) { return entry.get() == &object; });
+    if (!updated) {
+        report_dropped({item.cls, item.props,
+                        R"(its "delay", "work" and "auto" do nothing off the update list)"});
+    }
 }
 
 void game_scene::drop(const display::node& item, std::string reason) {

@@ -26,7 +26,8 @@ TEST(scene_building, groups_offset_their_items_and_keep_their_ids_apart) {
 
 TEST(scene_building, lists_what_it_drops_and_builds_the_rest) {
     stage_set set(put("mystery", "a") + put("GRP_inner", "b", 0, 0, "rotate(0.5)") +
-                      put("GRP_outer") + put("DS_dud") + put("JP_", "target1_targetb9") +
+                      put("GRP_outer") + put("DS_dud") + put("IDW_arch", "delay1") +
+                      put("T_", "delay1") + put("JP_", "target1_targetb9") +
                       put("MCL_", "target9") + put("probe", "id1"),
                   define("mystery", box("", 2, 2)) + define("GRP_inner", put("probe")) +
                       define("GRP_outer", put("GRP_inner", "c") + put("probe")) +
@@ -36,7 +37,7 @@ TEST(scene_building, lists_what_it_drops_and_builds_the_rest) {
         dropped.push_back(item.cls + " " + item.props);
     }
     EXPECT_EQ(dropped, (lines{"mystery a", "GRP_inner b", "GRP_inner c", "wall struct_fx_fxnone",
-                              "JP_ target1_targetb9", "MCL_ target9"}));
+                              "IDW_arch delay1", "JP_ target1_targetb9", "MCL_ target9"}));
     EXPECT_EQ(set.world.body_count(), 3u);
 }
 
