@@ -189,6 +189,29 @@ TEST(level, a_death_fails_the_level_and_a_replay_refills_the_bar) {
     EXPECT_NEAR(game.knight_x(), 100, 1);
 }
 
+TEST(level, health_and_gems_change_only_in_play_and_stay_within_their_bounds) {
+    level_run game(way_out);
+    game_level& level = game.level();
+    for (int hit = 0; hit < 3; ++hit) level.dec_health(30);
+    EXPECT_NEAR(level.get_health(), 0.1, 1e-9);
+    for (int gem = 0; gem < 4; ++gem) level.start_diamond_flying({300, 300});
+
+    game.press(key::escape);
+    game.run_to(STATE_SHOW_WINDOW);
+    level.dec_health(30);
+    game.run(40);
+    EXPECT_NEAR(level.get_health(), 0.1, 1e-9);
+    EXPECT_EQ(level.get_level_rank(), 0) << "the flights stand still under the pause";
+
+    game.press(key::escape);
+    game.run_to(STATE_GAME);
+    game.run(40);
+    EXPECT_EQ(level.get_level_rank(), 3);
+    level.dec_health(30);
+    EXPECT_EQ(level.get_health(), 0);
+    EXPECT_EQ(game.driver.status().knight->state, "dying");
+}
+
 TEST(level, keys_do_not_start_a_transition_inside_another) {
     for (const key second : {key::space, key::r, key::back}) {
         level_run game(way_out);
