@@ -154,11 +154,13 @@ TEST(destructible, shows_its_action_after_an_instant_preparation_and_survives_a_
     EXPECT_EQ(ram.get_visual()->class_name(), "pose");
 }
 
-TEST(destructible, once_broken_it_ignores_its_controller) {
+TEST(destructible, without_effect_points_it_is_gone_at_once_and_then_ignores_its_controller) {
     stage_set set(RAM);
     set.send(2);
     set.act(1, CONST_ACTION_DEBRIS);
-    set.run(30);
+    set.run();
+    EXPECT_FALSE(set.object(1).added_to_space());
+    set.run(29);
     set.send(2, false);
     EXPECT_FALSE(set.object(1).get_visual());
     set.replay();
