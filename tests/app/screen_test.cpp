@@ -39,6 +39,8 @@ TEST(screen, the_frame_fills_the_height_and_shows_up_to_800_pixels) {
 TEST(screen_turns, the_pages_are_two_faces_of_a_sheet_hinged_at_the_bottom) {
     const auto in = std::make_shared<display::node>();
     const auto out = std::make_shared<display::node>();
+    EXPECT_EQ(init_obj_rotation(in.get(), out.get(), 1, 1), 0) << "no page turns upwards";
+    EXPECT_FALSE(in->transform_3d() || out->transform_3d());
     for (const double direction : {1, -1}) {
         EXPECT_EQ(init_obj_rotation(in.get(), out.get(), direction, 0), 180 * direction);
         EXPECT_NEAR(seen_at(*out, {100, 50}).y, 50, 1e-6);
