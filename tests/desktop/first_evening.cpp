@@ -18,6 +18,8 @@ using namespace std::chrono_literals;
 
 constexpr vec2 WINDOW_SIZE{1200, 720};
 constexpr vec2 ANYWHERE{320, 120};
+/// Only the caching screen has the title there.
+constexpr vec2 CACHING_TITLE{320, 170};
 
 /// The real program, in a real window, tells nothing about itself but what it shows. So a headless
 /// twin is given the same input, and says what the window should show and where its buttons are.
@@ -116,6 +118,7 @@ TEST(desktop, a_level_won_in_a_real_window_is_still_won_after_a_kill) {
     store::table::entries won;
     {
         sitting first(screen, data.path(), {});
+        ASSERT_TRUE(first.shows(CACHING_TITLE)) << "the caching screen did not show";
         ASSERT_NO_FATAL_FAILURE(first.open_level_selection());
         ASSERT_NO_FATAL_FAILURE(first.click("l1"));
 
