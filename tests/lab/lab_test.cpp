@@ -120,15 +120,16 @@ TEST_F(lab_test, lint_names_each_fault) {
         <g id="stray"><rect width="9" height="9"/></g>
         <g id="T_test"/>
         <g id="knight_rope_strike" data-frames="32" data-at="31:donePlaying,stop"/>
-        <g id="btn_quality" data-frames="2"/>)svg";
+        <g id="btn_quality" data-frames="2"/>
+        <g id="IDS_test"><rect width="9" height="9"/></g>)svg";
     const auto faults = lint(with(classes, R"svg(<use xlink:href="#stray" inkscape:label="id4"/>
         <use xlink:href="#T_test" inkscape:label="target4"/>)svg"),
                              {2});
     for (const char* fault :
          {"test.svg:2", "ST_unpooled must be in ALL_CLIPS",
           "knight_rope_strike must raise \"donePlaying\" and stop on frame 32",
-          "btn_quality needs at least 3 frames", "lev_02: stray \"id4\" is dropped",
-          "lev_02: nothing has the id of \"target4\""}) {
+          "btn_quality needs at least 3 frames", "IDS_test needs at least 2 frames",
+          "lev_02: stray \"id4\" is dropped", "lev_02: nothing has the id of \"target4\""}) {
         EXPECT_THAT(faults, Contains(HasSubstr(fault)));
     }
 }

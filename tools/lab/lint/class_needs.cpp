@@ -56,9 +56,12 @@ constexpr need NEEDS[] = {
     {.of = "SDM* STG* SJ*", .pool = live},
     {.of = "HLP_*", .pool = live, .if_it_has = "blink"},
     {.of = "IDS*", .pool = live, .if_it_has = "anm"},
+    // Off and on
+    {.of = "IDS*", .least_frames = 2},
     {.of = "PL_*", .pool = pooled, .children = "wheel ground"},
     {.of = "SH*", .pool = pooled, .children = "pt"},
-    {.of = "BS*", .pool = pooled, .children = "fxpt_hide"},
+    // Closed and open
+    {.of = "BS*", .pool = pooled, .least_frames = 2, .children = "fxpt_hide"},
     {.of = "DE* DZ*", .pool = pooled, .least_frames = 3, .children = "anm", .on_every_frame = true},
     {.of = "LBG_*", .children = "sky"},
 
