@@ -1,0 +1,92 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "platform/base/error.h"
+#include "platform/display/snapshot.h"
+#include "platform/display/stage.h"
+#include "platform/library/asset_library.h"
+#include "platform/store/store.h"
+
+// What a fuzzer or a test hands the library and the save reader. Either may refuse the input, the
+// library with a `fatal_error` that names the place; anything else that goes wrong escapes.
+namespace fuzz {
+
+namespace fs = std::filesystem;
+
+/// A folder of this process's own in memory, emptied before each input and removed at exit.
+inline const fs::path& scratch() {
+    struct own_folder {
+        own_folder() {
+            const fs::path memory = "/dev/shm";
+            path = (fs::exists(memory) ? memory : fs::temp_directory_path()) /
+                   ("korvath-fuzz-" + std::to_string(getpid()));
+        }
+        ~own_folder() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+        fs::path path;
+    };
+    static const own_folder folder;
+    fs::remove_all(folder.path);
+    fs::create_directories(folder.path);
+    return folder.path;
+}
+
+inline void write(const fs::path& path, std::string_view content) {
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(content.data(), std::ssize(content));
+}
+
+/// Reads the file as a library, makes every class, measures it, plays a few of its frames and
+/// paints it small. Gives the message of the fault that refused it, or nothing.
+inline std::string library_input(std::string_view svg) {
+    const fs::path& folder = scratch();
+    write(folder / "art.svg", svg);
+    try {
+        korvath::library::asset_library library({folder});
+        const auto stage = std::make_shared<korvath::display::stage>();
+        for (const std::string& name : library.class_names()) {
+            const auto clip = library.create(name);
+            stage->add_child(clip);
+            for (int frame = 0; frame < 3; ++frame) stage->advance_frame();
+            const korvath::rect bounds = clip->bounds();
+            const auto fit = korvath::matrix::translation(-bounds.x, -bounds.y);
+            take_picture(*clip, 48, 48, fit, korvath::display::quality::high)->rasterize();
+            stage->remove_child(*clip);
+        }
+        library.misleading_links();
+    } catch (const korvath::fatal_error& error) {
+        const std::string message = error.what();
+        if (message.empty()) throw std::logic_error("a fault without a message");
+        return message;
+    }
+    return {};
+}
+
+/// Opens the text as a save file. What was read must come back unchanged through a write and a
+/// second reading; a file that fails that is reported as a logic error.
+inline void save_input(std::string_view text) {
+    const fs::path& folder = scratch();
+    write(folder / "game" / "game.txt", text);
+    korvath::store::table::entries read;
+    {
+        korvath::store::storage disk(folder);
+        korvath::store::table& table = disk.open("game");
+        read = table.all();
+        table.set("written", "yes");
+    }
+    read["written"] = "yes";
+    if (korvath::store::storage(folder).open("game").all() != read) {
+        throw std::logic_error("a save file reads back differently once written");
+    }
+}
+
+}  // namespace fuzz

@@ -1,0 +1,205 @@
+// Feeds the library or the save reader with damaged copies of good files for a while:
+//
+//     fuzz library|save SECONDS [SEED] [FILE...]
+//
+// The files are the first inputs; without them the shipped art, or a save file, is used. The input
+// under way is kept in ./fuzz-current.svg (or .txt), so that it is left behind by a crash, and an
+// alarm ends an input that hangs. An input that is refused with a message not seen before is kept
+// to be damaged further, and is written beside the others as fuzz-found-N.
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "fuzz/inputs.h"
+
+namespace {
+
+constexpr unsigned SECONDS_TO_HANG = 20;
+constexpr std::size_t MOST_KEPT = 400;
+
+const std::vector<std::string> svg_words = {"<g id='a'>",
+                                            "<g id='_p'>",
+                                            "</g>",
+                                            "<use xlink:href='#a'/>",
+                                            "<use href='#_p' x='1e308'/>",
+                                            " data-frames='",
+                                            " data-show='1-3 ",
+                                            " data-x='1:5 3:",
+                                            " data-at='2:stop'",
+                                            " transform='matrix(",
+                                            " transform='rotate(",
+                                            " scale(0 ",
+                                            " d='M0 0",
+                                            "L1e308",
+                                            "c-1",
+                                            "z",
+                                            "A1 1 0 1 1",
+                                            " nan",
+                                            " inf",
+                                            "-0",
+                                            "\"",
+                                            "'",
+                                            "%",
+                                            "url(#",
+                                            "<linearGradient id='g'>",
+                                            "</linearGradient>",
+                                            "<stop offset='",
+                                            " fill='url(#g)'",
+                                            " clip-path='url(#c)'",
+                                            "<clipPath id='c'>",
+                                            "</clipPath>",
+                                            " mask='url(#m)'",
+                                            "<mask id='m'>",
+                                            " style='",
+                                            ";",
+                                            " stroke-width='",
+                                            " opacity='",
+                                            " display='none'",
+                                            " inkscape:label='",
+                                            "<text>",
+                                            "</text>",
+                                            "<defs>",
+                                            "</defs>",
+                                            "99999999",
+                                            "0",
+                                            ".",
+                                            "e",
+                                            " ",
+                                            "<circle r='",
+                                            "<rect width='",
+                                            " height='",
+                                            "<ellipse rx='",
+                                            "<polygon points='",
+                                            "<!--",
+                                            "-->",
+                                            "<![CDATA[",
+                                            "&amp;"};
+const std::vector<std::string> save_words = {"=",
+                                             "%",
+                                             "%4",
+                                             "%ZZ",
+                                             "%00",
+                                             "\n",
+                                             "\r",
+                                             std::string(1, '\0'),
+                                             "l0rank",
+                                             "-1",
+                                             "unlocked",
+                                             "\xff",
+                                             "l9status=unlocked\n",
+                                             "ap3=",
+                                             "99999999999999999999",
+                                             " "};
+
+class damager {
+public:
+    damager(std::uint64_t seed, const std::vector<std::string>& words)
+        : m_chance(seed), m_words(words) {}
+
+    std::string damaged(std::string text) {
+        for (int count = between(1, 8); count > 0; --count) damage(text);
+        return text;
+    }
+
+private:
+    void damage(std::string& text) {
+        const std::size_t at = text.empty() ? 0 : between(0, text.size() - 1);
+        const std::size_t length = between(1, 40);
+        switch (between(0, 5)) {
+            case 0:
+                if (!text.empty()) text[at] = static_cast<char>(between(0, 255));
+                break;
+            case 1: text.erase(at, length); break;
+            case 2: text.insert(at, text.substr(between(0, text.size()), length)); break;
+            case 3:
+            case 4: text.insert(at, m_words[between(0, m_words.size() - 1)]); break;
+            default: text.resize(at); break;
+        }
+    }
+
+    std::size_t between(std::size_t lowest, std::size_t highest) {
+        return lowest + m_chance() % (highest - lowest + 1);
+    }
+
+    std::mt19937_64 m_chance;
+    const std::vector<std::string>& m_words;
+};
+
+std::string read(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+std::vector<std::string> first_inputs(bool library, int argc, char** argv) {
+    std::vector<std::string> inputs;
+    for (int i = 4; i < argc; ++i) inputs.push_back(read(argv[i]));
+    if (!inputs.empty()) return inputs;
+    if (!library) return {"l0rank=3\nl0status=unlocked\nl1rank=-1\nl1status=unlocked\n0ach=1\n"};
+    for (const auto& entry :
+         std::filesystem::directory_iterator(KORVATH_SOURCE_DIR "/assets/art")) {
+        // The small files: a large one costs much and teaches little more.
+        if (entry.path().extension() == ".svg" && entry.file_size() < 20000) {
+            inputs.push_back(read(entry.path()));
+        }
+    }
+    return inputs;
+}
+
+/// The message without its place, its numbers and what it quotes, which tell where rather than
+/// what.
+std::string kind_of(const std::string& message) {
+    std::string kind;
+    bool quoted = false;
+    for (const char c : message.substr(message.find(':') + 1)) {
+        if (c == '\'') quoted = !quoted;
+        const bool digit = c >= '0' && c <= '9';
+        if (quoted || (digit && kind.ends_with('#'))) continue;
+        kind += digit ? '#' : c;
+    }
+    return kind;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string kind = argc > 2 ? argv[1] : "";
+    if (kind != "library" && kind != "save") {
+        std::cerr << "usage: fuzz library|save SECONDS [SEED] [FILE...]\n";
+        return 2;
+    }
+    const bool library = kind == "library";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(argv[2]));
+    damager damage(argc > 3 ? std::stoull(argv[3]) : 1, library ? svg_words : save_words);
+    std::vector<std::string> inputs = first_inputs(library, argc, argv);
+    const std::string current = library ? "fuzz-current.svg" : "fuzz-current.txt";
+    // The save reader names every damaged file on the standard error.
+    if (!library) std::freopen("/dev/null", "w", stderr);
+
+    std::set<std::string> seen;
+    long runs = 0;
+    std::mt19937_64 pick(runs);
+    for (; std::chrono::steady_clock::now() < end; ++runs) {
+        const std::string input = damage.damaged(inputs[pick() % inputs.size()]);
+        fuzz::write(current, input);
+        alarm(SECONDS_TO_HANG);
+        if (!library) {
+            fuzz::save_input(input);
+            continue;
+        }
+        const std::string fault = fuzz::library_input(input);
+        if (!fault.empty() && seen.insert(kind_of(fault)).second) {
+            std::cout << fault << '\n';
+            fuzz::write("fuzz-found-" + std::to_string(seen.size()) + ".svg", input);
+            if (inputs.size() < MOST_KEPT) inputs.push_back(input);
+        }
+    }
+    alarm(0);
+    std::filesystem::remove(current);
+    std::cout << runs << " inputs, " << seen.size() << " kinds of refusal, none harmful\n";
+}
