@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/user_game_data.h"
 #include "flow/achievement_table.h"
 #include "flow/artefact_manager.h"
 #include "flow/game_level.h"
 #include "lab/proof/verdict.h"
+#include "lab/solver/dead_ends.h"
 #include "support/game.h"
 
 namespace korvath::lab {
@@ -36,6 +38,30 @@ TEST_P(level_route, wins_whatever_chance_and_the_wait_and_keeps_the_rules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(campaign, level_route, testing::Range(1, CLOSING_SCENE + 1),
+                         testing::PrintToStringParamName());
+
+/// A sample of the wrong taps, as the solver takes it: a change to the physics or to a shared
+/// group can open a pen that the routes still pass by.
+class strays : public testing::TestWithParam<int> {};
+
+TEST_P(strays, lead_nowhere_that_he_cannot_leave) {
+    const int level = GetParam();
+    const route taps = recorded_route(level);
+    if (!THOROUGH) GTEST_SKIP();
+
+    game_driver game;
+    const std::vector<variation> under = extremes_of(begin_level(game, level, variations()[0]));
+    game.enter_menu();
+    for (const dead_end& found : find_dead_ends(begin_attempt(game, level, under), taps, 1)) {
+        std::string taken;
+        for (const int frame : found.taps) {
+            taken += (taken.empty() ? "" : ",") + std::to_string(frame);
+        }
+        ADD_FAILURE() << describe(found.where) << "; draw --taps " << taken;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(campaign, strays, testing::Range(1, CLOSING_SCENE),
                          testing::PrintToStringParamName());
 
 void expect_all_rewards() {
