@@ -61,6 +61,24 @@ TEST_F(program_test, without_a_display_it_says_so_and_fails) {
     EXPECT_TRUE(read("errors").starts_with("korvath: no usable display")) << read("errors");
 }
 
+TEST_F(program_test, shows_on_an_x_server_that_lacks_glx) {
+    EXPECT_EQ(run(R"(
+        Xvfb -displayfd 3 -extension GLX -nolisten tcp 3>display 2>/dev/null &
+        server=$!
+        until [ -s display ] || ! kill -0 $server; do sleep 0.05; done
+        # On X11, SDL opens the session bus, whose library keeps some memory to the end.
+        echo leak:libdbus-1.so >leaks
+        DISPLAY=:$(cat display) LSAN_OPTIONS=suppressions=$PWD/leaks "$game" &
+        until [ -f korvath/korvath.txt ] || ! kill -0 $!; do sleep 0.05; done
+        kill $!
+        wait $!
+        status=$?
+        kill $server
+        exit $status)"),
+              0)
+        << read("errors");
+}
+
 TEST_F(program_test, without_its_assets_it_says_so_and_fails) {
     EXPECT_EQ(run("cp \"$game\" alone; ./alone"), 1);
     EXPECT_TRUE(read("errors").starts_with("korvath: cannot find the assets")) << read("errors");

@@ -64,6 +64,9 @@ gl_window::video_system::video_system(kind where) {
     }
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Through GLX the game would need a server that offers it, and a context that cannot be made
+    // would end the program from within Xlib without a word of ours.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     const bool driver_was_chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail(SDL_GetError());
 
