@@ -44,8 +44,9 @@ pid_t launch(const fs::path& data_folder) {
     return id;
 }
 
-/// Waits at most `patience` for the game to begin the draft that will replace its save file.
-bool draft_begun(int watch, std::chrono::milliseconds patience) {
+/// Waits at most `patience` for the game to open a file of the folder whose name ends so: its save
+/// file, which it reads once its window is up, or the draft that will replace it.
+bool opens(int watch, std::string_view ending, std::chrono::milliseconds patience) {
     const auto end = std::chrono::steady_clock::now() + patience;
     for (pollfd wait_for{watch, POLLIN, 0};;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -57,7 +58,7 @@ bool draft_begun(int watch, std::chrono::milliseconds patience) {
         const ssize_t length = read(watch, events, sizeof events);
         for (ssize_t at = 0; at < length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-            if (event->len > 0 && std::string_view(event->name).ends_with(".new")) return true;
+            if (event->len > 0 && std::string_view(event->name).ends_with(ending)) return true;
             at += sizeof(inotify_event) + event->len;
         }
     }
@@ -112,7 +113,7 @@ std::chrono::milliseconds kill_around_the_save(const fs::path& home, std::mt1993
     const bool anywhere = typical.count() > 0 && chance() % 4 == 0;
     const auto patience = anywhere ? std::chrono::milliseconds(chance() % (2 * typical.count()))
                                    : std::chrono::milliseconds(60s);
-    const bool saving = draft_begun(watch, patience);
+    const bool saving = opens(watch, ".new", patience);
     if (saving && !anywhere) {
         std::this_thread::sleep_for(std::chrono::microseconds(chance() % 3000));
     }
@@ -125,12 +126,15 @@ std::chrono::milliseconds kill_around_the_save(const fs::path& home, std::mt1993
 }
 
 /// The program, started on what the kills left, runs and leaves as it should.
-void play_briefly(const fs::path& home, std::chrono::milliseconds typical) {
+void play_briefly(const fs::path& home) {
+    const int watch = inotify_init1(IN_CLOEXEC);
+    inotify_add_watch(watch, (home / "korvath").c_str(), IN_OPEN);
     const pid_t game = launch(home);
-    std::this_thread::sleep_for(3 * typical);
+    EXPECT_TRUE(opens(watch, "", 60s));
     kill(game, SIGTERM);  // As closing the window does.
     int status = 0;
     waitpid(game, &status, 0);
+    close(watch);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
@@ -156,7 +160,7 @@ void kill_repeatedly(int times, unsigned seed) {
             if (entry.path().string().find(".damaged") != std::string::npos) fs::remove(entry);
         }
     }
-    play_briefly(home.path(), typical);
+    play_briefly(home.path());
     EXPECT_EQ(progress_in(home.path()).at("l0status"), "unlocked");
 }
 
