@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/files.h"
+#include "platform/host/folders.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/window_host.h"
 #include "support/temp_dir.h"
@@ -111,6 +112,27 @@ TEST(headless_host, saves_after_each_frame_and_steps_no_further_than_the_exit) {
     headless.step();
     headless.close();
     EXPECT_EQ(application->text, "resize focus frame frame close ");
+}
+
+TEST(user_data_folder, follows_an_absolute_xdg_data_home_and_else_the_home_folder) {
+    const struct {
+        const char* xdg;
+        const char* expected;
+    } cases[] = {
+        {"/srv/saves", "/srv/saves"},
+        {"saves", "/home/knight/.local/share"},
+        {"", "/home/knight/.local/share"},
+    };
+    const std::string old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* old_xdg = std::getenv("XDG_DATA_HOME");
+    const std::string kept_xdg = old_xdg ? old_xdg : "";
+    setenv("HOME", "/home/knight", 1);
+    for (const auto& [xdg, expected] : cases) {
+        setenv("XDG_DATA_HOME", xdg, 1);
+        EXPECT_EQ(user_data_folder(), expected) << "XDG_DATA_HOME=" << xdg;
+    }
+    setenv("HOME", old_home.c_str(), 1);
+    old_xdg ? setenv("XDG_DATA_HOME", kept_xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace
