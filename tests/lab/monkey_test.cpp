@@ -101,6 +101,13 @@ TEST(monkey, its_script_repeats_the_run_up_to_the_fault) {
     EXPECT_EQ(game.status().frame, report.frames);
 }
 
+TEST(monkey, stays_in_the_level_that_it_is_given_even_once_it_is_won) {
+    // These would tap on into level 2 from the window of a win.
+    for (const std::uint64_t seed : {1, 4}) {
+        EXPECT_EQ(run_monkey({.seed = seed}, {4000, 1}).levels_visited, std::set{1}) << seed;
+    }
+}
+
 TEST(monkey, outlives_a_crash_and_a_hang_and_reports_them) {
     for (const auto& [signal, expected] : {std::pair{SIGKILL, "a crash"}, {SIGALRM, "a hang"}}) {
         const auto die = [signal = signal](game_driver&) { std::raise(signal); };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flow/game_level.h"
 #include "flow/level_table.h"
 #include "lab/proof/route.h"
 
@@ -134,8 +135,11 @@ void random_player::tap_button() {
 }
 
 bool random_player::strayed() const {
+    if (!m_only_level) return false;
     const auto level = m_game.status().level;
-    return m_only_level && (!level || level->number != *m_only_level);
+    // A level that is won offers the next, and a transition under way would be let finish.
+    return !level || level->number != *m_only_level || level->state == "level_completed" ||
+           m_game.level()->get_windows().completed_in_view();
 }
 
 int random_player::between(int lowest, int highest) {
