@@ -26,10 +26,15 @@ void solve_level(const game_options& options, int level, const solve_options& wi
     game_driver game(options);
     const solution found = solve(game, level, wishes, std::cout);
     std::filesystem::remove(attempt_file(level));
-    write_route(found.proven ? route_file(level) : attempt_file(level), found.taps);
+    // A route that wins but breaks the rules must not take the place of one that keeps them.
+    const bool keep = found.proven && found.sound;
+    write_route(keep ? route_file(level) : attempt_file(level), found.taps);
     if (!found.proven) throw fatal_error("no route recorded; draw --route shows the best attempt");
+    if (!found.sound) {
+        throw fatal_error(
+            "the level falls short, so the route is not recorded; draw --route shows it");
+    }
     std::cout << "Recorded in " << route_file(level).string() << ".\n";
-    if (!found.sound) throw fatal_error("the level falls short");
 }
 
 void report_routes(const game_options& options, const std::vector<int>& levels, bool with_windows) {
