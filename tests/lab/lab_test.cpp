@@ -134,5 +134,11 @@ TEST_F(lab_test, lint_names_each_fault) {
     }
 }
 
+TEST_F(lab_test, a_broken_start_up_list_is_named_once_and_not_again_for_each_class) {
+    const auto faults = lint(with(R"svg(<g id="ALL_CLIPS"><blob/></g>)svg"), {2});
+    EXPECT_THAT(faults, Contains(HasSubstr("test.svg:1")));
+    EXPECT_THAT(faults, testing::Not(Contains(HasSubstr("must be in ALL_CLIPS"))));
+}
+
 }  // namespace
 }  // namespace korvath::lab

@@ -132,7 +132,10 @@ bool has_cue(const display::clip& timeline, int frame, std::string_view word) {
 class inspection {
 public:
     std::vector<std::string> run() {
-        if (const auto pool = find("ALL_CLIPS")) {
+        // A broken ALL_CLIPS is named once; whether each class is in it cannot be told then.
+        const auto pool = find("ALL_CLIPS");
+        m_pool_known = pool != nullptr;
+        if (pool) {
             for (const auto& entry : pool->children()) m_pooled.insert(entry->class_name());
         }
         for (const need& row : NEEDS) {
@@ -177,8 +180,9 @@ private:
         const display::node_ptr found = find(subject);
         if (!found || !descend(found, row.if_it_has)) return;
         const bool is_pooled = m_pooled.contains(found->class_name());
-        expect(row.pool != pooled || is_pooled, subject, "must be in ALL_CLIPS");
-        expect(row.pool != live || !is_pooled, subject, "must not be in ALL_CLIPS");
+        expect(!m_pool_known || row.pool != pooled || is_pooled, subject, "must be in ALL_CLIPS");
+        expect(!m_pool_known || row.pool != live || !is_pooled, subject,
+               "must not be in ALL_CLIPS");
 
         const auto timeline = std::dynamic_pointer_cast<display::clip>(found);
         const int frames = timeline ? timeline->total_frames() : 1;
@@ -216,6 +220,7 @@ private:
     library::asset_library& m_library = *library::asset_library::get_instance();
     std::vector<std::string> m_classes = m_library.class_names();
     std::set<std::string> m_pooled;
+    bool m_pool_known = false;
     std::vector<std::string> m_faults;
 };
 
