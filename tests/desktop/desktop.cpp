@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <stdexcept>
+#include <thread>
 
 namespace test {
 
@@ -24,8 +25,22 @@ process::process(std::vector<std::string> command, int signal) : m_signal(signal
 }
 
 process::~process() {
+    if (m_id == 0) return;
     kill(m_id, m_signal);
     waitpid(m_id, nullptr, 0);
+}
+
+std::optional<int> process::exit_status(std::chrono::milliseconds patience) {
+    using namespace std::chrono_literals;
+    for (auto waited = 0ms; m_id != 0 && waited <= patience; waited += 50ms) {
+        int status = 0;
+        if (waitpid(m_id, &status, WNOHANG) == m_id) {
+            m_id = 0;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
 }
 
 desktop::desktop() : m_name(":") {
@@ -72,6 +87,19 @@ void desktop::click(vec2 point) {
     // Out of the way, so that nothing stays lit under it.
     XWarpPointer(display, None, m_window, 0, 0, 0, 0, 1, 300);
     XFlush(display);
+}
+
+void desktop::close_window() {
+    Display* const display = m_display.get();
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = m_window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, m_window, False, NoEventMask, &close);
+    XSync(display, False);
 }
 
 void desktop::press(const char* key) {

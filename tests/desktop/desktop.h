@@ -2,8 +2,10 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ public:
     ~process();
     process(const process&) = delete;
     process& operator=(const process&) = delete;
+
+    /// Its exit status, if it ends by itself in that time.
+    std::optional<int> exit_status(std::chrono::milliseconds patience);
 
 private:
     pid_t m_id = 0;
@@ -38,6 +43,8 @@ public:
     bool find_window();
 
     void click(korvath::vec2 point);
+    /// Asks the window to close, as a window manager's close button does.
+    void close_window();
     /// A key by its X name, such as "space".
     void press(const char* key);
     korvath::display::image look(const korvath::rect& area) const;

@@ -92,6 +92,10 @@ public:
         twin.press(key);
     }
 
+    std::optional<int> exit_status(std::chrono::seconds patience) {
+        return m_program.exit_status(patience);
+    }
+
     test::game twin;
 
 private:
@@ -144,6 +148,10 @@ TEST(desktop, a_level_won_in_a_real_window_is_still_won_after_a_kill) {
     ASSERT_EQ(second.twin.level().get_level_index(), 1);
     second.twin.run(40);
     EXPECT_TRUE(second.shows({70, 30})) << "the HUD does not show level 2";
+
+    // In the middle of play, as anywhere, closing the window leaves by the game's own exit.
+    screen.close_window();
+    EXPECT_EQ(second.exit_status(10s), 0) << "closing the window did not end the game cleanly";
 }
 
 }  // namespace
