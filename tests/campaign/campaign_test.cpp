@@ -21,13 +21,22 @@ constexpr bool THOROUGH = false;
 constexpr bool THOROUGH = true;
 #endif
 
-class level_route : public testing::TestWithParam<int> {};
+/// A level shown by its number, with its route. Every level must have one, even where it is not
+/// played.
+class recorded_level : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        taps = recorded_route(level);
+        if (!THOROUGH) GTEST_SKIP();
+    }
+
+    const int level = GetParam();
+    route taps;
+};
+
+class level_route : public recorded_level {};
 
 TEST_P(level_route, wins_whatever_chance_and_the_wait_and_keeps_the_rules) {
-    const int level = GetParam();
-    const route taps = recorded_route(level);
-    if (!THOROUGH) GTEST_SKIP();
-
     game_driver game;
     for (const variation& how : variations()) {
         const moment end = begin_level(game, level, how, taps).follow(taps);
@@ -42,13 +51,9 @@ INSTANTIATE_TEST_SUITE_P(campaign, level_route, testing::Range(1, CLOSING_SCENE 
 
 /// A sample of the wrong taps, as the solver takes it: a change to the physics or to a shared
 /// group can open a pen that the routes still pass by.
-class strays : public testing::TestWithParam<int> {};
+class strays : public recorded_level {};
 
 TEST_P(strays, lead_nowhere_that_he_cannot_leave) {
-    const int level = GetParam();
-    const route taps = recorded_route(level);
-    if (!THOROUGH) GTEST_SKIP();
-
     game_driver game;
     const std::vector<variation> under = extremes_of(begin_level(game, level, variations()[0]));
     game.enter_menu();
