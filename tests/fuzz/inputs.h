@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include "platform/display/stage.h"
 #include "platform/library/asset_library.h"
 #include "platform/store/store.h"
+#include "support/temp_dir.h"
 
 // What a fuzzer or a test hands the library and the save reader. Either may refuse the input, the
 // library with a `fatal_error` that names the place; anything else that goes wrong escapes.
@@ -20,38 +19,25 @@ namespace fuzz {
 
 namespace fs = std::filesystem;
 
-/// A folder of this process's own in memory, emptied before each input and removed at exit.
-inline const fs::path& scratch() {
-    struct own_folder {
-        own_folder() {
-            const fs::path memory = "/dev/shm";
-            path = (fs::exists(memory) ? memory : fs::temp_directory_path()) /
-                   ("korvath-fuzz-" + std::to_string(getpid()));
-        }
-        ~own_folder() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-        fs::path path;
-    };
-    static const own_folder folder;
-    fs::remove_all(folder.path);
-    fs::create_directories(folder.path);
-    return folder.path;
+/// A folder of this process's own, emptied before each input and removed at exit. Point TMPDIR
+/// at a folder in memory for speed.
+inline const test::temp_dir& scratch() {
+    static const test::temp_dir folder;
+    for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry);
+    return folder;
 }
 
 inline void write(const fs::path& path, std::string_view content) {
-    if (path.has_parent_path()) fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary).write(content.data(), std::ssize(content));
 }
 
 /// Reads the file as a library, makes every class, measures it, plays a few of its frames and
 /// paints it small. Gives the message of the fault that refused it, or nothing.
 inline std::string library_input(std::string_view svg) {
-    const fs::path& folder = scratch();
-    write(folder / "art.svg", svg);
+    const test::temp_dir& folder = scratch();
+    folder.write("art.svg", svg);
     try {
-        korvath::library::asset_library library({folder});
+        korvath::library::asset_library library({folder.path()});
         const auto stage = std::make_shared<korvath::display::stage>();
         for (const std::string& name : library.class_names()) {
             const auto clip = library.create(name);
@@ -74,17 +60,17 @@ inline std::string library_input(std::string_view svg) {
 /// Opens the text as a save file. What was read must come back unchanged through a write and a
 /// second reading; a file that fails that is reported as a logic error.
 inline void save_input(std::string_view text) {
-    const fs::path& folder = scratch();
-    write(folder / "game" / "game.txt", text);
+    const test::temp_dir& folder = scratch();
+    folder.write("game/game.txt", text);
     korvath::store::table::entries read;
     {
-        korvath::store::storage disk(folder);
+        korvath::store::storage disk(folder.path());
         korvath::store::table& table = disk.open("game");
         read = table.all();
         table.set("written", "yes");
     }
     read["written"] = "yes";
-    if (korvath::store::storage(folder).open("game").all() != read) {
+    if (korvath::store::storage(folder.path()).open("game").all() != read) {
         throw std::logic_error("a save file reads back differently once written");
     }
 }
