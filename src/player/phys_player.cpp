@@ -38,10 +38,10 @@ phys_player::phys_player(const placed_item& item)
       m_ground_sensor(ground_box_of(*item.clip)),
       m_click_anm(game_utils::create_clip("click_anm")) {
     m_click_anm->set_pointer_input(false);
-    for (std::size_t slot = 0; slot < STATE_COUNT; ++slot) {
+    for (std::size_t slot = 0; slot < STATE_MAX; ++slot) {
         m_states[slot] = create_state(*this, static_cast<state_id>(slot));
     }
-    m_states_stack.reserve(STATE_COUNT);
+    m_states_stack.reserve(STATE_MAX);
 }
 
 phys_player::~phys_player() = default;

@@ -109,7 +109,7 @@ private:
     display::clip_ptr m_picture;
     bool m_picture_paused = false;
 
-    std::array<std::unique_ptr<player_state_base>, STATE_COUNT> m_states;
+    std::array<std::unique_ptr<player_state_base>, STATE_MAX> m_states;
     std::vector<player_state_base*> m_states_stack;
 
     bool m_enabled = false;

@@ -31,6 +31,7 @@ enum class state_id {
     STATE_NONE,
 };
 
-inline constexpr std::size_t STATE_COUNT = static_cast<std::size_t>(state_id::STATE_NONE);
+/// The number of rows of the state table.
+inline constexpr std::size_t STATE_MAX = static_cast<std::size_t>(state_id::STATE_NONE);
 
 }  // namespace korvath

@@ -93,7 +93,7 @@ constexpr state_row STATES[] = {
       STATE_CINEMATIC_TURN}},
 };
 // clang-format on
-static_assert(std::size(STATES) == STATE_COUNT);
+static_assert(std::size(STATES) == STATE_MAX);
 
 }  // namespace
 
