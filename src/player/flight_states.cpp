@@ -27,7 +27,7 @@ const flight& flight_of(const phys_player& knight, state_id slot) {
 /// One step between handholds. The easing ends short of the curve's end, where he is let go.
 void swing_on(phys_player& knight, flight& swing, double dt) {
     if (swing.advance(dt)) {
-        knight.set_path_pos(ease_quad_out(swing.timer, 0, 1, 1.5));
+        knight.set_path_pos(ease_quad_out(swing.get_path_pos(), 0, 1, 1.5));
     } else {
         knight.set_kinematic_state(false);
     }
@@ -41,13 +41,13 @@ double natural_height(vec2 way) {
 }  // namespace
 
 bool flight::advance(double dt) {
-    timer = chord > 0 ? timer + dt * pix_sec / chord : 1;
-    return timer < 1;
+    m_timer = m_dist > 0 ? m_timer + dt * m_pix_sec / m_dist : 1;
+    return m_timer < 1;
 }
 
 bool player_state_flight_strike::activate(const state_entry& entry) {
     const flight& jump = interrupted_flight();
-    m_flight = jump.at_speed(jump.pix_sec / 2);
+    m_flight = jump.at_speed(jump.get_pix_sec() / 2);
     m_owner.set_kinematic_state(true, path_pos::kept);
     return player_state_strike_simple::activate(entry);
 }
@@ -119,12 +119,12 @@ void player_state_handhold_jump::deactivate() {
 void player_state_handhold_jump::update(double dt) {
     swing_on(m_owner, m_flight, dt);
     // He missed the handhold and has come down on his feet.
-    if (m_flight.timer >= 1 && m_owner.check_ground()) m_owner.pop_to_state(STATE_RUN);
+    if (m_flight.get_path_pos() >= 1 && m_owner.check_ground()) m_owner.pop_to_state(STATE_RUN);
 }
 
 bool player_state_handhold_jump::can_apply_action() const {
-    return m_flight.chord >= CONST_PLAYER_HANDHOLD_JUMP_STRIKE_MIN_DIST &&
-           m_flight.timer < CONST_PLAYER_HANDHOLD_JUMP_STRIKE_MIN_POS;
+    return m_flight.get_distance() >= CONST_PLAYER_HANDHOLD_JUMP_STRIKE_MIN_DIST &&
+           m_flight.get_path_pos() < CONST_PLAYER_HANDHOLD_JUMP_STRIKE_MIN_POS;
 }
 
 const flight& player_state_handhold_jump_strike::interrupted_flight() const {
@@ -154,10 +154,11 @@ bool player_state_trampoline_jump::activate(const state_entry& entry) {
     if (auto* const* springboard = std::get_if<trampoline*>(&entry.data)) {
         take_off((*springboard)->launch());
     } else if (entry.prev_state_id == STATE_TRAMPOLINE_JUMP_STRIKE) {
-        m_flight.timer =
-            flight_of<player_state_trampoline_jump_strike>(m_owner, entry.prev_state_id).timer;
+        m_flight.set_path_pos(
+            flight_of<player_state_trampoline_jump_strike>(m_owner, entry.prev_state_id)
+                .get_path_pos());
     } else {
-        m_flight.timer = 0;
+        m_flight.set_path_pos(0);
         return false;
     }
     m_owner.set_kinematic_state(true, entry.fresh() ? path_pos::rewound : path_pos::kept);
@@ -187,18 +188,18 @@ void player_state_trampoline_jump::deactivate() {
 void player_state_trampoline_jump::update(double dt) {
     if (!m_flight.advance(dt)) {
         m_owner.pop_state();
-    } else if (m_flight.timer > 0.5 && m_owner.get_vy() > 0) {
+    } else if (m_flight.get_path_pos() > 0.5 && m_owner.get_vy() > 0) {
         m_owner.pop_state();
         m_owner.push_state(STATE_TRAMPOLINE_FALL);
     } else {
-        m_owner.set_path_pos(m_flight.timer);
+        m_owner.set_path_pos(m_flight.get_path_pos());
     }
     m_trail_fx->update(dt);
 }
 
 bool player_state_trampoline_jump::can_apply_action() const {
-    return m_flight.chord >= CONST_PLAYER_TRAMPOLINE_JUMP_STRIKE_MIN_DIST &&
-           m_flight.timer < CONST_PLAYER_TRAMPOLINE_JUMP_STRIKE_MIN_POS;
+    return m_flight.get_distance() >= CONST_PLAYER_TRAMPOLINE_JUMP_STRIKE_MIN_DIST &&
+           m_flight.get_path_pos() < CONST_PLAYER_TRAMPOLINE_JUMP_STRIKE_MIN_POS;
 }
 
 const flight& player_state_trampoline_jump_strike::interrupted_flight() const {
@@ -208,7 +209,7 @@ const flight& player_state_trampoline_jump_strike::interrupted_flight() const {
 void player_state_trampoline_jump_strike::update(double dt) {
     player_state_flight_strike::update(dt);
     if (m_flight.advance(dt)) {
-        m_owner.set_path_pos(m_flight.timer);
+        m_owner.set_path_pos(m_flight.get_path_pos());
     } else {
         m_owner.set_kinematic_state(false);
     }
@@ -228,7 +229,7 @@ void player_state_trampoline_fall::deactivate() {
 
 void player_state_trampoline_fall::update(double dt) {
     if (m_flight.advance(dt)) {
-        m_owner.set_path_pos(m_flight.timer);
+        m_owner.set_path_pos(m_flight.get_path_pos());
     } else {
         m_owner.pop_state();
     }

@@ -12,17 +12,28 @@ namespace korvath {
 class game_trail_fx;
 
 /// How far along his path he is.
-struct flight {
+class flight {
+public:
+    flight() = default;
+    flight(double distance, double pix_sec, double path_pos = 0)
+        : m_dist(distance), m_pix_sec(pix_sec), m_timer(path_pos) {}
+
     /// From start to end in a straight line.
-    double chord = 0;
-    double pix_sec = 0;
-    /// From 0 to 1.
-    double timer = 0;
+    double get_distance() const { return m_dist; }
+    double get_pix_sec() const { return m_pix_sec; }
+    /// From 0 to 1, by time flown. A swing between handholds eases his place on the path from it.
+    double get_path_pos() const { return m_timer; }
+    void set_path_pos(double pos) { m_timer = pos; }
 
     /// False once it is over; a flight of no length is over at once.
     bool advance(double dt);
     /// The same flight, going on at another speed.
-    flight at_speed(double speed) const { return {chord, speed, timer}; }
+    flight at_speed(double speed) const { return {m_dist, speed, m_timer}; }
+
+private:
+    double m_dist = 0;
+    double m_pix_sec = 0;
+    double m_timer = 0;
 };
 
 /// A strike that carries on the flight of the jump below it, at half speed.
