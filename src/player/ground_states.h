@@ -47,7 +47,7 @@ public:
 
     bool activate(const state_entry& entry) override;
     void update(double dt) override;
-    bool can_apply_action() const override { return clip().current_frame() >= ACTION_FRAME_ID; }
+    bool can_apply_action() const override { return get_current_frame() >= ACTION_FRAME_ID; }
 
 private:
     /// An earlier tap waits for this frame.

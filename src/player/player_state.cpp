@@ -42,7 +42,7 @@ void player_state_strike_simple::event_anim_finish(std::string_view name) {
 }
 
 void player_state_strike_simple::check_strike() {
-    if (clip().current_frame() < traits().strike_frame) return;
+    if (get_current_frame() < traits().strike_frame) return;
     m_owner.check_destructible_item();
     if (std::exchange(m_strike_lock, true)) return;
     game_utils::play_sfx_centered(common::CONST_SND_PLAYER_STRIKE);

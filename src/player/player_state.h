@@ -60,6 +60,8 @@ public:
 
 protected:
     display::clip& clip() const { return *m_clip; }
+    /// Of its own clip, which need not be the one that he shows.
+    int get_current_frame() const { return m_clip->current_frame(); }
 
     phys_player& m_owner;
 
