@@ -120,7 +120,7 @@ void game_level::reset() {
     clear_overlays();
     m_level_rank = 0;
     m_health_val = 1;
-    m_hud.show(*this, m_level_id + 1);
+    m_hud.init_hud(*this, m_level_id + 1);
 }
 
 /// Takes away whatever the last run left over the scene.
@@ -173,8 +173,8 @@ void game_level::destroy() {
     m_flying_diamonds_cache->destroy();
     m_background_obj->destroy();
     m_camera->destroy();
-    m_windows.destroy();
-    m_hud.destroy();
+    m_windows.destroy_windows();
+    m_hud.destroy_hud();
     game_scene::destroy();
     singleton<level_services>::release_instance();
 }

@@ -42,7 +42,7 @@ void level_hud::add_link_button(std::string_view name, click_handler on_click) {
     }
 }
 
-void level_hud::show(display::node& parent, int level_number) {
+void level_hud::init_hud(display::node& parent, int level_number) {
     parent.add_child(m_art);
     font_render::get_instance()->update_text(CONST_FONT_GROUP_GAME_WHITE_18, m_txt_level,
                                              game_utils::format_score_string(level_number, 2));
@@ -56,7 +56,7 @@ void level_hud::hide() {
     m_art->detach();
 }
 
-void level_hud::destroy() {
+void level_hud::destroy_hud() {
     hide();
     game_utils::destroy_button(m_btn_pause);
     for (button_ptr& button : m_link_buttons) game_utils::destroy_button(button);

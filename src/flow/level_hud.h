@@ -14,9 +14,9 @@ public:
     explicit level_hud(click_handler on_pause);
 
     /// Goes on top of `parent`, with empty slots and the bar on its way to full.
-    void show(display::node& parent, int level_number);
+    void init_hud(display::node& parent, int level_number);
     void hide();
-    void destroy();
+    void destroy_hud();
 
     /// A level is entered with the bar filling from nothing.
     void empty_health_bar();

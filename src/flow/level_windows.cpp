@@ -113,7 +113,7 @@ void level_windows::build_artefact_notice(const requests& on) {
     m_btn_close_artefact->set_visible(false);
 }
 
-void level_windows::destroy() {
+void level_windows::destroy_windows() {
     m_scr_rect->detach();
     m_wnd_pause->detach();
     for (const auto& tween : {m_wnd_tweening, m_wnd_artefact_info_tweening}) {

@@ -25,7 +25,7 @@ public:
 
     /// Everything is shown on top of `level`, which outlives this.
     level_windows(display::node& level, const requests& on);
-    void destroy();
+    void destroy_windows();
 
     void set_screen_mask(bool on);
     bool dimmed() const { return m_scr_rect->parent(); }
