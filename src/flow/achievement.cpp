@@ -13,7 +13,9 @@
 namespace korvath {
 namespace {
 
-using common::CONST_ACHIEVEMENTS;
+using common::CONST_ACH_ACTION_COUNT;
+using common::CONST_ACH_DESCS;
+using common::CONST_ACH_NAMES;
 
 constexpr auto PROGRESS_FONT = common::CONST_FONT_GROUP_INFO_WHITE_14;
 
@@ -31,7 +33,7 @@ achievement::achievement(int id, std::shared_ptr<achievement_desc_tweening> desc
       m_gfx(game_utils::create_sprite("ach_obj")) {
     auto& fonts = *font_render::get_instance();
     const auto title = m_gfx->require_child<display::text_field>("text");
-    title->set_text(std::string(CONST_ACHIEVEMENTS[id].name));
+    title->set_text(std::string(CONST_ACH_NAMES[id]));
     fonts.bake_and_replace_text(*title);
     m_progress_text = fonts.build_and_replace_text(
         PROGRESS_FONT, *m_gfx->require_child<display::text_field>("val"));
@@ -48,7 +50,7 @@ achievement::achievement(int id, std::shared_ptr<achievement_desc_tweening> desc
 }
 
 void achievement::validate() {
-    const int target = CONST_ACHIEVEMENTS[m_id].target;
+    const int target = CONST_ACH_ACTION_COUNT[m_id];
     const int count = std::min(save().get_achievement_count(m_id), target);
     const double share = save().is_unlocked_achievement(m_id) ? 1 : 1.0 * count / target;
     m_gfx->require_child("progress")->set_scale_x(share);
@@ -62,7 +64,7 @@ bool achievement::inc_action() {
     if (save().is_unlocked_achievement(m_id)) return false;
     const int count = save().get_achievement_count(m_id) + 1;
     save().set_achievement_count(m_id, count);
-    if (count < CONST_ACHIEVEMENTS[m_id].target) return false;
+    if (count < CONST_ACH_ACTION_COUNT[m_id]) return false;
     save().unlock_achievement(m_id);
     validate();
     return true;
@@ -76,7 +78,7 @@ void achievement::show_status(bool touched) {
 }
 
 void achievement::event_roll_over() {
-    m_desc_tweener->show(CONST_ACHIEVEMENTS[m_id].description, *parent());
+    m_desc_tweener->show(CONST_ACH_DESCS[m_id], *parent());
     game_utils::play_sfx_centered(common::CONST_SND_HINT_SHOW);
     show_status(true);
 }

@@ -18,8 +18,9 @@ public:
     void validate();
     /// Counts one step, unless it is unlocked; true when that step unlocks it.
     bool inc_action();
-    /// The size of its art.
-    vec2 size() const { return {m_gfx->width(), m_gfx->height()}; }
+    // The size of its art.
+    double get_width() const { return m_gfx->width(); }
+    double get_height() const { return m_gfx->height(); }
 
 private:
     void show_status(bool touched);

@@ -31,4 +31,16 @@ constexpr std::array<achievement_entry, CONST_ACH_MAX> CONST_ACHIEVEMENTS{{
     {"BAD LUCK STORY", "LEVEL FAILED 5 TIMES", 5, CONST_ACH_FLAG_FAILED_LEVELS},
 }};
 
+template <class Value>
+constexpr std::array<Value, CONST_ACH_MAX> achievement_column(Value achievement_entry::*field) {
+    std::array<Value, CONST_ACH_MAX> column{};
+    for (std::size_t id = 0; id < column.size(); ++id) column[id] = CONST_ACHIEVEMENTS[id].*field;
+    return column;
+}
+
+// The table's columns, each indexed by the achievement's id.
+constexpr auto CONST_ACH_NAMES = achievement_column(&achievement_entry::name);
+constexpr auto CONST_ACH_DESCS = achievement_column(&achievement_entry::description);
+constexpr auto CONST_ACH_ACTION_COUNT = achievement_column(&achievement_entry::target);
+
 }  // namespace korvath::common

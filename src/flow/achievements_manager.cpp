@@ -28,7 +28,8 @@ void achievements_manager::check(common::progress_flag flag) {
 void achievements_manager::show(display::node& container, const grid& layout) {
     hide_achievements();
     m_desc_tweener->reset();
-    const vec2 pitch = m_achs_arr.front()->size() + layout.gap;
+    const achievement& first = *m_achs_arr.front();
+    const vec2 pitch = vec2{first.get_width(), first.get_height()} + layout.gap;
     for (int id = 0; id < CONST_ACH_MAX; ++id) {
         const auto& tile = m_achs_arr[id];
         const vec2 offset{id / layout.rows * pitch.x, id % layout.rows * pitch.y};
