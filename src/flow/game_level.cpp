@@ -139,7 +139,12 @@ void game_level::post_create_level() {
 }
 
 void game_level::play() {
+    // The advert takes no routine to run when it is closed: the level starts beneath it at once.
     if ((m_level_id + 1) % LEVELS_BETWEEN_ADVERTS == 0) ads_show_interstitial();
+    cb_play_game();
+}
+
+void game_level::cb_play_game() {
     enter(STATE_GAME);
     show_get_ready_msg(true);
     start_level();

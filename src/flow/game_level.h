@@ -106,9 +106,13 @@ private:
     void update_artefact_turn();
     bool may_leave() const;
     void event_reset();
+    /// What a start does once any advert has been asked for.
+    void cb_play_game();
     void diaphragm_closed_cb_reset_level();
+    void diaphragm_opened_cb_reset_level() { play(); }
     void event_next_level();
     void diaphragm_closed_cb_next_level();
+    void diaphragm_opened_cb_next_level() { play(); }
     void event_back_to_menu();
 
     state m_state = STATE_INACTIVE;

@@ -218,7 +218,7 @@ void game_level::diaphragm_closed_cb_reset_level() {
     m_camera->update(1);
     scroll_to(get_scene_root().position());
     // No step is taken here: what it started would run on while the iris opens.
-    diaphragm_open([this] { play(); });
+    diaphragm_open([this] { diaphragm_opened_cb_reset_level(); });
 }
 
 void game_level::event_next_level() {
@@ -231,7 +231,7 @@ void game_level::diaphragm_closed_cb_next_level() {
     finalize();
     create(next, *game_utils::create_sprite_once(CONST_ARR_LEVELS[next]));
     reset();
-    diaphragm_open([this] { play(); }, /*show_icon=*/true);
+    diaphragm_open([this] { diaphragm_opened_cb_next_level(); }, /*show_icon=*/true);
 }
 
 void game_level::event_back_to_menu() {
