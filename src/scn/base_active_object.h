@@ -19,6 +19,8 @@ public:
 
     /// What this object sends to its targets: true, unless it has the key "deact".
     bool get_activation_flag() const { return m_activation_flag; }
+    /// "auto": it needs no message to be switched on.
+    bool starts_itself() const { return m_auto_start; }
     /// Whether its keys ask for timers, which run only on the update list.
     bool keeps_time() const {
         return m_base_delay_time != 0 || m_base_work_time >= 0 || m_auto_start;

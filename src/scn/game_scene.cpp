@@ -63,6 +63,7 @@ void game_scene::finalize() {
     m_space.clear();
     m_updateable_phys_objs.clear();
     m_objects.clear();
+    m_origins.clear();
     m_group_id = 0;
     m_group_processing = false;
     set_target_id(NO_ID);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/singleton.h"
@@ -31,6 +32,12 @@ struct dropped_item {
     std::string cls;
     std::string props;
     std::string reason;
+};
+
+/// What an object of a level was built from.
+struct item_origin {
+    std::string cls;
+    std::string props;
 };
 
 /// Builds a level's objects from its container, keeps them, carries their messages, steps them
@@ -71,6 +78,8 @@ public:
     void report_dropped(dropped_item item) { m_dropped.push_back(std::move(item)); }
     /// Of the latest build.
     const std::vector<dropped_item>& dropped_items() const { return m_dropped; }
+    /// Of the latest build, so that lint can name an object; null for one that was not placed.
+    const item_origin* origin_of(const base_object& object) const;
 
     // Registry and messages
 
@@ -152,6 +161,7 @@ private:
     std::vector<std::shared_ptr<base_object>> m_objects;
     std::vector<std::shared_ptr<base_object>> m_updateable_phys_objs;
     std::vector<dropped_item> m_dropped;
+    std::unordered_map<const base_object*, item_origin> m_origins;
     int m_group_id = 0;
     bool m_group_processing = false;
     bool m_frozen = false;

@@ -24,6 +24,7 @@ void blaming(const display::node& authored, Work work) {
 
 void game_scene::create_level_data(display::node& container) {
     m_dropped.clear();
+    m_origins.clear();
     blaming(container, [&] {
         create_items(container, {});
         for (const auto& layer : {m_background, m_scene_root, m_foreground}) add_child(layer);
@@ -67,7 +68,14 @@ void game_scene::create_item(const placed_item& item) {
     } else if (!create_object(item)) {
         return drop(*item.clip, "no kind has this prefix");
     }
-    if (m_objects.size() > built) check_timers(item, *m_objects.back());
+    if (m_objects.size() == built) return;
+    check_timers(item, *m_objects.back());
+    m_origins[m_objects.back().get()] = {item.cls, item.props};
+}
+
+const item_origin* game_scene::origin_of(const base_object& object) const {
+    const auto found = m_origins.find(&object);
+    return found == m_origins.end() ? nullptr : &found->second;
 }
 
 void game_scene::check_timers(const placed_item& item, const base_object& object) {

@@ -2,10 +2,11 @@
 //
 //     fuzz library|save SECONDS [SEED] [FILE...]
 //
-// The files are the first inputs; without them the shipped art, or a save file, is used. The input
-// under way is kept in ./fuzz-current.svg (or .txt), so that it is left behind by a crash, and an
-// alarm ends an input that hangs. An input that is refused with a message not seen before is kept
-// to be damaged further, and is written beside the others as fuzz-found-N.
+// The files are the first inputs; without them the shipped art, or a save file, is used. All that
+// it writes goes into a new folder under TMPDIR, which it names first. The input under way is kept
+// there as fuzz-current.svg (or .txt), so that it is left behind by a crash, and an alarm ends an
+// input that hangs. An input that is refused with a message not seen before is kept to be damaged
+// further, and is written beside it as fuzz-found-N. The folder stays only if it holds something.
 #include <unistd.h>
 
 #include <chrono>
@@ -177,7 +178,10 @@ int main(int argc, char** argv) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(argv[2]));
     damager damage(argc > 3 ? std::stoull(argv[3]) : 1, library ? svg_words : save_words);
     std::vector<std::string> inputs = first_inputs(library, argc, argv);
-    const std::string current = library ? "fuzz-current.svg" : "fuzz-current.txt";
+    const std::filesystem::path findings = test::fresh_folder("korvath-fuzz-");
+    const std::filesystem::path current =
+        findings / (library ? "fuzz-current.svg" : "fuzz-current.txt");
+    std::cout << "a crash or a hang leaves its input as " << current.string() << std::endl;
     // The save reader names every damaged file on the standard error.
     if (!library) std::freopen("/dev/null", "w", stderr);
 
@@ -195,11 +199,16 @@ int main(int argc, char** argv) {
         const std::string fault = fuzz::library_input(input);
         if (!fault.empty() && seen.insert(kind_of(fault)).second) {
             std::cout << fault << '\n';
-            fuzz::write("fuzz-found-" + std::to_string(seen.size()) + ".svg", input);
+            fuzz::write(findings / ("fuzz-found-" + std::to_string(seen.size()) + ".svg"), input);
             if (inputs.size() < MOST_KEPT) inputs.push_back(input);
         }
     }
     alarm(0);
     std::filesystem::remove(current);
     std::cout << runs << " inputs, " << seen.size() << " kinds of refusal, none harmful\n";
+    if (std::filesystem::is_empty(findings)) {
+        std::filesystem::remove(findings);
+    } else {
+        std::cout << "the inputs that showed them are in " << findings.string() << '\n';
+    }
 }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <regex>
 #include <sstream>
 
 #include "lab/draw/level_map.h"
@@ -138,6 +139,39 @@ TEST_F(lab_test, a_broken_start_up_list_is_named_once_and_not_again_for_each_cla
     const auto faults = lint(with(R"svg(<g id="ALL_CLIPS"><blob/></g>)svg"), {2});
     EXPECT_THAT(faults, Contains(HasSubstr("test.svg:1")));
     EXPECT_THAT(faults, testing::Not(Contains(HasSubstr("must be in ALL_CLIPS"))));
+}
+
+TEST_F(lab_test, a_level_whose_names_are_gone_is_named_with_its_file) {
+    // A trigger starts a timer, which shows a hint and drives a block; a toadstool aims at a point;
+    // a lever brings a lamp on. Each of them is idle without its instance name.
+    const std::string level = R"svg(
+        <use xlink:href="#SA_zone" transform="translate(700 300)" inkscape:label="target5"/>
+        <use xlink:href="#T_timer" inkscape:label="id5_target6"/>
+        <use xlink:href="#HLP_jump" inkscape:label="id6_center_tween_click"/>
+        <use xlink:href="#MCL_mover" inkscape:label="id6_target7_mdir2_mdist40_mtime1_iters1"/>
+        <use xlink:href="#FB_village_40" x="900" y="300" inkscape:label="id7"/>
+        <use xlink:href="#SJ_toadstool" x="1000" y="400" inkscape:label="target8"/>
+        <use xlink:href="#PT_point" x="1100" y="300" inkscape:label="id8"/>
+        <use xlink:href="#STG_lever" x="1200" y="400" inkscape:label="target9"/>
+        <use xlink:href="#IDS_lamp" x="1200" y="300" inkscape:label="id9"/>)svg";
+    EXPECT_THAT(lint(with({}, level), {2}), testing::Not(Contains(HasSubstr("lev_02"))));
+
+    const std::string nameless =
+        std::regex_replace(level, std::regex(R"( inkscape:label="[^"]*")"), "");
+    const auto faults = lint(with({}, nameless), {2});
+    const std::string where = (m_folder.path() / "test.svg").string() + ": lev_02: ";
+    for (const char* fault :
+         {"SA_zone \"\" has no target", "T_timer \"\" has no target",
+          "HLP_jump \"\" has no id, so nothing can start it", "MCL_mover \"\" has no target",
+          "FB_village_40 \"\" has no id, so nothing can start it",
+          "SJ_toadstool \"\" has no target", "PT_point \"\" has no id, so nothing can find it",
+          "STG_lever \"\" has no target", "IDS_lamp \"\" has no id, so nothing can start it"}) {
+        EXPECT_THAT(faults, Contains(where + fault));
+    }
+    // Named, but by nothing.
+    EXPECT_THAT(
+        lint(with({}, R"svg(<use xlink:href="#HLP_jump" inkscape:label="id3_click"/>)svg"), {2}),
+        Contains(where + R"(HLP_jump "id3_click" waits for a message that nothing sends it)"));
 }
 
 }  // namespace

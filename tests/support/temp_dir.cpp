@@ -7,11 +7,13 @@
 
 namespace test {
 
-temp_dir::temp_dir() {
-    std::string pattern = std::filesystem::temp_directory_path() / "korvath-test-XXXXXX";
+std::filesystem::path fresh_folder(std::string_view prefix) {
+    std::string pattern = std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX");
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create " + pattern);
-    m_path = pattern;
+    return pattern;
 }
+
+temp_dir::temp_dir() : m_path(fresh_folder("korvath-test-")) {}
 
 temp_dir::~temp_dir() {
     std::error_code ignored;

@@ -5,6 +5,10 @@
 
 namespace test {
 
+/// Makes a new folder of this name followed by six random characters, under TMPDIR, or else
+/// under the system's folder for temporary files.
+std::filesystem::path fresh_folder(std::string_view prefix);
+
 /// A fresh folder that is removed, with its content, at the end of the test.
 class temp_dir {
 public:

@@ -14,6 +14,10 @@ bool asset_library::contains(std::string_view class_name) const {
     return m_sources->classes().contains(class_name);
 }
 
+const std::filesystem::path& asset_library::file_of(std::string_view class_name) const {
+    return m_sources->file_of(class_name).path;
+}
+
 std::vector<std::string> asset_library::class_names() const {
     std::vector<std::string> names;
     for (const auto& [name, source] : m_sources->classes()) names.emplace_back(name);

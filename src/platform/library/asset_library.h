@@ -24,6 +24,8 @@ public:
     ~asset_library();
 
     bool contains(std::string_view class_name) const;
+    /// The file that the class is read from. Throws `fatal_error` if there is no such class.
+    const std::filesystem::path& file_of(std::string_view class_name) const;
     /// In alphabetical order, without the private ones.
     std::vector<std::string> class_names() const;
     /// A new instance, playing from its first frame.

@@ -1,10 +1,22 @@
 #include "lab/lint/lint.h"
 
+#include <set>
+
 #include "flow/game_level.h"
 #include "flow/level_table.h"
+#include "items/directional_visibility_activator.h"
 #include "lab/lint/class_needs.h"
 #include "lab/proof/route.h"
 #include "platform/base/error.h"
+#include "scn/hints.h"
+#include "scn/interactive_decor.h"
+#include "scn/joints.h"
+#include "scn/movement_controllers.h"
+#include "scn/obstacles.h"
+#include "scn/phys_destructible_object.h"
+#include "sensors/phys_sensor.h"
+#include "sensors/steering_sensors.h"
+#include "sensors/trigger_sensors.h"
 
 namespace korvath::lab {
 namespace {
@@ -44,10 +56,99 @@ void check_library(const host::settings& platform, fault_list& faults) {
     for (const std::string& fault : unmet_class_needs()) faults.add(fault);
 }
 
+/// When a kind does anything at all. Its instance name is all that links it to the rest of the
+/// level, and an editor that drops names leaves it placed but idle: nothing says so in play.
+enum class woken {
+    by_itself,
+    by_a_message,                  // to its id
+    by_a_message_or_auto,          // or, with "auto", at every start
+    by_a_message_if_it_has_an_id,  // a trigger without one answers to the knight
+    by_its_id,                     // found by keys that lint does not follow
+};
+
+struct kind_needs {
+    bool (*is)(const base_object&);
+    woken wakes;
+    bool needs_target;
+};
+
+template <class Kind>
+bool is(const base_object& object) {
+    return dynamic_cast<const Kind*>(&object);
+}
+
+template <class Behaviour>
+bool senses(const base_object& object) {
+    const auto* host = dynamic_cast<const phys_sensor*>(&object);
+    return host && dynamic_cast<const Behaviour*>(host->get_func_object());
+}
+
+constexpr kind_needs KIND_NEEDS[] = {
+    {is<help_object>, woken::by_a_message, false},
+    {is<base_interactive_decor>, woken::by_a_message, false},
+    {is<phys_falling_block>, woken::by_a_message, false},
+    {is<phys_destructible_object>, woken::by_a_message, false},
+    {is<base_timer>, woken::by_a_message_or_auto, true},
+    {is<base_movement_controller>, woken::by_a_message_or_auto, true},
+    {senses<sensor_activator>, woken::by_a_message_if_it_has_an_id, true},
+    {is<point_obj>, woken::by_its_id, false},
+    {senses<sensor_toggle>, woken::by_itself, true},
+    {senses<sensor_destructible_object>, woken::by_itself, true},
+    {senses<sensor_trampoline>, woken::by_itself, true},
+    {is<directional_visibility_activator>, woken::by_itself, true},
+    {is<base_phys_joint>, woken::by_itself, true},
+};
+
+/// Why the object can never act, or nothing.
+std::string idle_because(const base_object& object, const kind_needs& needs,
+                         const std::set<int>& targeted) {
+    if (needs.needs_target && object.get_target_id() < 0) return "has no target";
+    const auto* active = dynamic_cast<const base_active_object*>(&object);
+    const bool has_id = object.get_id() >= 0;
+    switch (needs.wakes) {
+        case woken::by_itself: return {};
+        case woken::by_its_id: return has_id ? "" : "has no id, so nothing can find it";
+        case woken::by_a_message_or_auto:
+            if (active && active->starts_itself()) return {};
+            break;
+        case woken::by_a_message_if_it_has_an_id:
+            if (!has_id) return {};
+            break;
+        case woken::by_a_message: break;
+    }
+    if (!has_id) return "has no id, so nothing can start it";
+    return targeted.contains(object.get_id()) ? "" : "waits for a message that nothing sends it";
+}
+
+/// Names what can never act: what waits for a message that nothing sends, and what has nothing
+/// to act on.
+void check_idle_objects(const game_level& level, const std::string& where, fault_list& faults) {
+    std::set<int> targeted{level.get_target_id()};
+    for (const auto& object : level.objects()) targeted.insert(object->get_target_id());
+    for (const auto& object : level.objects()) {
+        const auto needs = std::ranges::find_if(
+            KIND_NEEDS, [&](const kind_needs& row) { return row.is(*object); });
+        if (needs == std::end(KIND_NEEDS)) continue;
+        const std::string reason = idle_because(*object, *needs, targeted);
+        if (reason.empty()) continue;
+        const item_origin* origin = level.origin_of(*object);
+        const std::string name =
+            origin ? origin->cls + " \"" + origin->props + '"' : std::string("an object");
+        faults.add(where + name + " " + reason);
+    }
+}
+
+/// The file of the level and its class, so that an author of a copy finds the one that is named.
+std::string level_place(int number) {
+    const std::string_view cls = common::CONST_ARR_LEVELS[number - 1];
+    const auto& file = library::asset_library::get_instance()->file_of(cls);
+    return file.string() + ": " + std::string(cls) + ": ";
+}
+
 void check_level(game_driver& game, int number, fault_list& faults) {
     game.load_level(number);
     game_level& level = *game.level();
-    const std::string where = std::string(common::CONST_ARR_LEVELS[number - 1]) + ": ";
+    const std::string where = level_place(number);
     for (const auto& [cls, props, reason] : level.dropped_items()) {
         faults.add(where + (cls.empty() ? "a child" : cls) + " \"" + props +
                    "\" is dropped: " + reason);
@@ -62,6 +163,7 @@ void check_level(game_driver& game, int number, fault_list& faults) {
     };
     check_target(level);
     for (const auto& object : level.objects()) check_target(*object);
+    check_idle_objects(level, where, faults);
     if (!game.status().knight) faults.add(where + "there is no knight");
 }
 

@@ -1,0 +1,35 @@
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/base/files.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A short run finds new refusals at once, and must keep them, like everything else that it
+/// writes, under TMPDIR: never in the folder that it was started from.
+TEST(fuzz, writes_only_under_its_temporary_folder) {
+    const test::temp_dir start, temporary;
+    const fs::path log = temporary.path() / "log.txt";
+    const std::string command = "cd " + start.path().string() +
+                                " && TMPDIR=" + temporary.path().string() +
+                                " " KORVATH_FUZZ " library 1 > " + log.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(fs::is_empty(start.path()));
+    const auto output = korvath::read_file(log);
+    ASSERT_TRUE(output);
+    const std::string kept_in = "the inputs that showed them are in ";
+    const std::size_t at = output->find(kept_in);
+    ASSERT_NE(at, std::string::npos) << *output;
+    const fs::path findings =
+        output->substr(at + kept_in.size(), output->find('\n', at) - at - kept_in.size());
+    EXPECT_EQ(findings.parent_path(), temporary.path());
+    EXPECT_TRUE(fs::exists(findings / "fuzz-found-1.svg"));
+    EXPECT_FALSE(fs::exists(findings / "fuzz-current.svg"));
+}
+
+}  // namespace
