@@ -30,10 +30,15 @@ void foreground_decor(game_scene& scene, const placed_item& item) {
     add_decor(scene.get_foreground_root(), item);
 }
 
-/// Its target is taken as written, even inside a group.
+/// Its target is taken as written, even inside a group. It is what the level starts with, so a
+/// marker without one is as good as none.
 void level_marker(game_scene& scene, const placed_item& item) {
     using game_utils::get_property_int;
-    scene.set_target_id(get_property_int(item.props, "target", scene_consts::NO_ID));
+    const int target = get_property_int(item.props, "target", scene_consts::NO_ID);
+    if (target == scene_consts::NO_ID) {
+        return scene.report_dropped({item.cls, item.props, "a level marker without a target"});
+    }
+    scene.set_target_id(target);
     scene.set_target_action_id(get_property_int(item.props, "action", scene_consts::NO_ACTION));
 }
 

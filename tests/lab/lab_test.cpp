@@ -145,6 +145,7 @@ TEST_F(lab_test, a_level_whose_names_are_gone_is_named_with_its_file) {
     // A trigger starts a timer, which shows a hint and drives a block; a toadstool aims at a point;
     // a lever brings a lamp on. Each of them is idle without its instance name.
     const std::string level = R"svg(
+        <use xlink:href="#LEV_start" inkscape:label="target5"/>
         <use xlink:href="#SA_zone" transform="translate(700 300)" inkscape:label="target5"/>
         <use xlink:href="#T_timer" inkscape:label="id5_target6"/>
         <use xlink:href="#HLP_jump" inkscape:label="id6_center_tween_click"/>
@@ -161,7 +162,8 @@ TEST_F(lab_test, a_level_whose_names_are_gone_is_named_with_its_file) {
     const auto faults = lint(with({}, nameless), {2});
     const std::string where = (m_folder.path() / "test.svg").string() + ": lev_02: ";
     for (const char* fault :
-         {"SA_zone \"\" has no target", "T_timer \"\" has no target",
+         {"LEV_start \"\" is dropped: a level marker without a target",
+          "SA_zone \"\" has no target", "T_timer \"\" has no target",
           "HLP_jump \"\" has no id, so nothing can start it", "MCL_mover \"\" has no target",
           "FB_village_40 \"\" has no id, so nothing can start it",
           "SJ_toadstool \"\" has no target", "PT_point \"\" has no id, so nothing can find it",
