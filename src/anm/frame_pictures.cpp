@@ -1,13 +1,18 @@
 #include "anm/frame_pictures.h"
 
 #include <algorithm>
+#include <iomanip>
 #include <set>
+#include <sstream>
 
 #include "app/display_utils.h"
 #include "app/properties.h"
+#include "app/screen.h"
+#include "platform/base/error.h"
 #include "platform/display/snapshot.h"
 #include "platform/display/stage.h"
 #include "platform/display/timeline.h"
+#include "platform/library/asset_library.h"
 
 namespace korvath {
 namespace {
@@ -47,8 +52,46 @@ void scale_new_filters(display::node& object, double factor, std::set<display::n
     for (const auto& child : object.children()) scale_new_filters(*child, factor, done);
 }
 
+/// In square units of the frame, so that the bound grows with the screen as every picture does. The
+/// largest picture of the shipped art, the far layer of a background, is 1400 x 486 (680,400) with
+/// its blur, on any screen; this leaves room for three of those. On a screen 720 pixels high that
+/// is 4.5 million pixels, 18 MB. A screen of less than a pixel to a unit affords as much as one of
+/// a pixel, since some pictures are drawn at a scale of their own.
+constexpr double LARGEST_PICTURE_AREA = 2'000'000;
+
+/// The class that the source was made from, or the nearest one that holds it; it may be none.
+std::string class_of(const display::node& source) {
+    for (const display::node* at = &source; at; at = at->parent()) {
+        if (!at->class_name().empty()) return at->class_name();
+    }
+    return {};
+}
+
+std::string whole_number(double value) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(0) << std::floor(value);
+    return text.str();
+}
+
+/// A class drawn tens of thousands of units wide, or blurred as far, would take gigabytes before a
+/// single pixel of it was shown, so it is refused before any is made.
+void refuse_if_too_large(const display::node& source, double width, double height) {
+    const double scale = std::max(common::FRAME_RESCALE_RATIO, 1.0);
+    const double most = LARGEST_PICTURE_AREA * scale * scale;
+    if (width * height <= most) return;
+
+    const std::string cls = class_of(source);
+    const auto* classes = library::asset_library::get_instance();
+    const bool known = !cls.empty() && classes && classes->contains(cls);
+    const std::string maker = known ? classes->location_of(cls) + ": " + cls : "the game";
+    throw fatal_error(maker + " would make a picture of " + whole_number(width) + " x " +
+                      whole_number(height) + " pixels, more than the " + whole_number(most) +
+                      " that this screen affords");
+}
+
 display::picture_ptr take(const display::node& source, const rect& box, double factor,
                           display::quality level, std::vector<display::filter> afterwards = {}) {
+    refuse_if_too_large(source, box.width * factor, box.height * factor);
     return display::take_picture(
         source, static_cast<int>(box.width * factor), static_cast<int>(box.height * factor),
         matrix::scaling(factor, factor) * matrix::translation(-box.x, -box.y), level,

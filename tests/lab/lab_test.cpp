@@ -114,6 +114,20 @@ TEST_F(lab_test, a_map_wraps_the_chosen_part_and_overlays_shapes_on_request) {
     EXPECT_NE(draw_level(game, 2, options).pixels, plain.pixels);
 }
 
+TEST_F(lab_test, lint_names_a_picture_that_the_game_cannot_afford) {
+    // The first is drawn at start-up, the second on the way into the level.
+    const std::pair<std::string, std::string> cases[] = {
+        {R"svg(<g id="btn_CLOSE_X"><rect width="40000" height="300"/></g>)svg",
+         "test.svg:1: btn_CLOSE_X would make a picture of 40000 x 300 pixels"},
+        {R"svg(<filter id="far"><feGaussianBlur stdDeviation="1000"/></filter>
+            <g id="layer_morning"><circle r="10" filter="url(#far)"/></g>)svg",
+         "test.svg:2: layer_morning would make a picture of 6020 x 6020 pixels"},
+    };
+    for (const auto& [classes, fault] : cases) {
+        EXPECT_THAT(lint(with(classes), {2}), Contains(HasSubstr(fault)));
+    }
+}
+
 TEST_F(lab_test, lint_names_each_fault) {
     const std::string classes = R"svg(
         <g id="broken"><blob/></g>

@@ -37,6 +37,10 @@ display::clip_ptr asset_library::create_once(std::string_view class_name) {
     return std::make_shared<display::clip>(definition);
 }
 
+std::string asset_library::location_of(std::string_view class_name) const {
+    return m_sources->open_class(class_name).location();
+}
+
 std::vector<std::string> asset_library::misleading_links() const {
     return m_sources->misleading_links();
 }

@@ -34,6 +34,10 @@ public:
     /// kept, and goes with the instance.
     display::clip_ptr create_once(std::string_view class_name);
 
+    /// "file:line" of its definition, for a fault that the game finds in using it. Throws
+    /// `fatal_error` if there is no such class.
+    std::string location_of(std::string_view class_name) const;
+
     /// The game finds a class by its name alone, but an editor follows the path in the link.
     /// Gives a message for each link whose path does not lead to the class.
     std::vector<std::string> misleading_links() const;
