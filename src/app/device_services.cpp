@@ -34,8 +34,8 @@ void show_if_ready(page what, std::string_view tracked_as) {
 
 device_services::device_services() {
     try {
-        if (!device().tracker->supported()) return;
-        device().tracker->start(deployment::TRACKER_PROPERTY_ID, common::VERSION);
+        if (!device().web_analytics->supported()) return;
+        device().web_analytics->start(deployment::TRACKER_PROPERTY_ID, common::VERSION);
         m_tracker_started = true;
     } catch (...) {
         // Nobody should lose the game over its statistics.
@@ -77,7 +77,7 @@ void device_services::usage_stats_deinit() {
 
 void device_services::track(std::string_view category, std::string_view action,
                             std::optional<int> value) {
-    if (m_tracker_started) device().tracker->send_event(category, action, value);
+    if (m_tracker_started) device().web_analytics->send_event(category, action, value);
 }
 
 void device_services::show_more_apps_btn(bool on) {

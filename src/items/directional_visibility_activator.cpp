@@ -6,10 +6,16 @@
 #include "scn/scene_utils.h"
 
 namespace korvath {
+namespace {
+
+/// Fires once only: it never re-arms.
+constexpr std::string_view CONST_PROP_SINGLE_ACTION = "once";
+
+}  // namespace
 
 directional_visibility_activator::directional_visibility_activator(const placed_item& item)
     : phys_object(item, body_kinds::VISIBILITY_ACTIVATOR),
-      m_single_action(game_utils::has_property(item.props, "once")),
+      m_single_action(game_utils::has_property(item.props, CONST_PROP_SINGLE_ACTION)),
       m_direction(scene_utils::facing(item.clip->rotation())) {
     if (!common::DBG_MODE) remove_graphics();
 }

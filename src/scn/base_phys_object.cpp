@@ -21,8 +21,8 @@ base_phys_object::base_phys_object(std::string_view props, const body_kind& kind
     : base_game_object(props),
       m_body(game_scene::get_instance()->get_space(), type_of(kind, props)) {
     m_body.set_owner(this);
-    m_body.set_filter(kind.filter);
-    m_body.set_tag(kind.tag);
+    set_shape_filters(kind.filter);
+    add_callback(kind);
     // Static bodies never move, and kinematic ones show their pose when they are driven.
     if (m_body.type() == body_type::dynamic) m_body.set_visual_sync([this] { gfx_update(); });
 }
@@ -54,14 +54,25 @@ void base_phys_object::create_shapes(const display::node& clip, vec2 scale, doub
         const std::string& name = child->name();
         const vec2 size{std::abs(scale.x) * child->width(), std::abs(scale.y) * child->height()};
         const vec2 center{scale.x < 0 ? -child->x() : child->x(), child->y()};
-        const auto material = scene_utils::get_mtl(name);
+        const auto material = scene_utils::get_mtl_id(name);
         if (has_property(name, "box")) {
-            m_body.add_shape(physics::shape::box(size, center, material, corner_radius));
+            add_to_body(create_box(size, center, material, corner_radius));
         } else if (has_property(name, "sphere")) {
-            m_body.add_shape(physics::shape::circle((size.x + size.y) / 4, center, material));
+            add_to_body(create_sphere((size.x + size.y) / 4, center, material));
         }
         if (has_property(name, "hide")) child->set_visible(false);
     }
+}
+
+physics::shape base_phys_object::create_box(vec2 size, vec2 center,
+                                            scene_consts::material_id material,
+                                            double corner_radius) {
+    return physics::shape::box(size, center, scene_utils::get_mtl(material), corner_radius);
+}
+
+physics::shape base_phys_object::create_sphere(double radius, vec2 center,
+                                               scene_consts::material_id material) {
+    return physics::shape::circle(radius, center, scene_utils::get_mtl(material));
 }
 
 void base_phys_object::set_initial_data(vec2 position, double degrees) {

@@ -75,6 +75,16 @@ protected:
     /// One shape for each child named "box" or "sphere". The scale sizes and mirrors the shapes
     /// but does not move their centres. Children named "hide" are hidden.
     void create_shapes(const display::node& clip, vec2 scale, double corner_radius = 0);
+    /// Shapes about a centre in the body's frame.
+    static physics::shape create_box(vec2 size, vec2 center, scene_consts::material_id material,
+                                     double corner_radius = 0);
+    static physics::shape create_sphere(double radius, vec2 center,
+                                        scene_consts::material_id material);
+    void add_to_body(const physics::shape& shape) { m_body.add_shape(shape); }
+    /// One filter serves all the body's shapes.
+    void set_shape_filters(const physics::filter& filter) { m_body.set_filter(filter); }
+    /// The tag by which the level's listeners know the body.
+    void add_callback_type(physics::tag tag) { m_body.set_tag(tag); }
     /// Puts the body there, now and at every reset.
     void set_initial_data(vec2 position, double degrees);
     /// Detaches the old visual and shows the new one, which may be null, at the body's position.
@@ -83,6 +93,10 @@ protected:
     void remove_graphics();
 
 private:
+    /// Each kind's tag is in its row of the body kinds, so that the constructor of this base
+    /// attaches the right one: a virtual call from here would not reach the derived kind.
+    void add_callback(const body_kind& kind) { add_callback_type(kind.tag); }
+
     physics::body m_body;
     display::node_ptr m_gfx;
     vec2 m_init_pos;

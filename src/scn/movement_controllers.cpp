@@ -44,9 +44,10 @@ base_movement_controller::keys::keys(std::string_view props)
       smoothing(has_property(props, "smooth")),
       auto_return(has_property(props, "ret")),
       auto_aiming(has_property(props, "aim")),
-      oriented(has_property(props, "orient")),
-      stop_at_far_end(has_property(props, "acta")),
-      stop_at_start(has_property(props, "actb")) {}
+      oriented(has_property(props, "orient")) {
+    if (has_property(props, "acta")) action_points_flag |= ACTION_POINT_A;
+    if (has_property(props, "actb")) action_points_flag |= ACTION_POINT_B;
+}
 
 base_movement_controller::base_movement_controller(const placed_item& item)
     : base_active_object(item.props), m_keys(item.props), m_cls(item.cls) {
@@ -207,7 +208,9 @@ void base_movement_controller::reach_end() {
     // Stopping here costs the body the last step of the pass, which must not be its only one.
     if (m_keys.move_time <= FRAME_TIME) take_step_now(*m_target);
     m_target->reset_vel_force();
-    if (far_end ? m_keys.stop_at_far_end : m_keys.stop_at_start) begin_action_stop();
+    if (m_keys.action_points_flag & (far_end ? ACTION_POINT_A : ACTION_POINT_B)) {
+        begin_action_stop();
+    }
     if (!far_end && returns_when_off()) m_disabled = true;
 }
 

@@ -35,6 +35,8 @@ protected:
 
 private:
     enum state { STATE_MOVE, STATE_PRE_PAUSE, STATE_WAIT, STATE_POST_PAUSE };
+    /// The ends of the path at which it may stop to act.
+    enum action_point : unsigned { ACTION_POINT_A = 1, ACTION_POINT_B = 2 };
 
     /// The property string. Times are in seconds, distances in pixels or degrees.
     struct keys {
@@ -52,8 +54,8 @@ private:
         bool auto_return;               // "ret": holds at the end instead of turning.
         bool auto_aiming;               // "aim"
         bool oriented;                  // "orient": tells the driven object of every turn.
-        bool stop_at_far_end;           // "acta"
-        bool stop_at_start;             // "actb"
+        /// "acta" stops it at the far end, A; "actb" at the start, B.
+        unsigned action_points_flag = 0;
     };
 
     void activate(bool flag, base_object* activator) override;

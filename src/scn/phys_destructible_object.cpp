@@ -120,7 +120,7 @@ void phys_destructible_object::read_state(state_id state, const display::node& c
 
 void phys_destructible_object::reset() {
     m_on_explosion.stop();
-    hide_debris();
+    event_hide_debris();
     m_broken = false;
     m_held_clip = nullptr;
     for (const auto& clip : m_states) {
@@ -133,7 +133,7 @@ void phys_destructible_object::reset() {
 
 void phys_destructible_object::destroy() {
     m_on_explosion.stop();
-    hide_debris();
+    event_hide_debris();
     m_broken = true;
     set_visual(nullptr);
     phys_object::destroy();
@@ -240,13 +240,13 @@ void phys_destructible_object::throw_piece(const debris_part_data& piece) {
 
 void phys_destructible_object::event_debris_lifetime() {
     m_debris_timer -= 1 / stage().frame_rate();
-    if (m_debris_timer < 0) return hide_debris();
+    if (m_debris_timer < 0) return event_hide_debris();
     for (const auto& piece : m_debris) {
         piece.obj->get_visual()->set_alpha(std::min(m_debris_timer, 1.0));
     }
 }
 
-void phys_destructible_object::hide_debris() {
+void phys_destructible_object::event_hide_debris() {
     m_on_debris.stop();
     for (const auto& piece : m_debris) {
         piece.obj->remove_from_space();

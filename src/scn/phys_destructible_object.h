@@ -33,6 +33,7 @@ private:
         OBJ_STATE_ID_PREPARE,
         OBJ_STATE_ID_ACTION,
         OBJ_STATE_ID_DEBRIS,
+        OBJ_STATE_ID_MAX_COUNT,
     };
 
     struct debris_part_data {
@@ -57,9 +58,10 @@ private:
     void fall_apart();
     void throw_piece(const debris_part_data& piece);
     void event_debris_lifetime();
-    void hide_debris();
+    void event_hide_debris();
 
-    std::array<std::shared_ptr<animation>, OBJ_STATE_ID_DEBRIS> m_states;
+    /// Debris has no clip: its slot stays empty.
+    std::array<std::shared_ptr<animation>, OBJ_STATE_ID_MAX_COUNT> m_states;
     animation* m_held_clip = nullptr;  // The state clip that a freeze stopped.
     bool m_broken = false;
 

@@ -14,7 +14,7 @@ phys_object::phys_object(const placed_item& item, const body_kind& kind)
       m_stop_move(has_property(item.props, "rotate") || has_property(item.props, "freezemov")),
       m_stop_rotate(has_property(item.props, "move") || has_property(item.props, "freezerot")) {
     const auto& anim = item.require_anim();
-    if (has_property(item.props, "zercol")) get_body().set_filter(body_kinds::UNTOUCHABLE);
+    if (has_property(item.props, "zercol")) set_shape_filters(body_kinds::UNTOUCHABLE);
     create_shapes(*anim->get_clip(), anim->placement().scale, kind.corner_radius);
     set_initial_data(anim->position(), anim->rotation());
     set_visual(anim);

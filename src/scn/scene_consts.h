@@ -65,6 +65,16 @@ inline constexpr physics::tag CONST_CB_DYNAMIC{5};
 inline constexpr physics::tag CONST_CB_KINEMATIC{6};
 inline constexpr physics::tag CONST_CB_VIEWPORT{7};
 
+/// The materials that a shape's name can ask for. Any other number means steel.
+enum material_id : unsigned {
+    CONST_MTL_WOOD = 1,
+    CONST_MTL_STEEL = 2,
+    CONST_MTL_RUBBER = 3,
+    CONST_MTL_TIRE = 4,
+    CONST_MTL_ICE = 5,
+    CONST_MTL_CHARACTER = 6,
+};
+
 inline constexpr physics::material CONST_PHYS_MTL_CHARACTER{0.1, 1, 1.4, 2.6};
 
 }  // namespace korvath::scene_consts

@@ -4,17 +4,25 @@
 #include "scn/game_scene.h"
 
 namespace korvath::scene_utils {
+
+using namespace scene_consts;
+
 namespace {
 
 struct named_material {
     std::string_view word;
+    material_id id;
     physics::material material;
 };
 
+/// In the order in which a name is searched for the words. There is no tire material.
 constexpr named_material MATERIALS[] = {
-    {"steel", physics::STEEL},   {"wood", physics::WOOD},
-    {"rubber", physics::RUBBER}, {"tire", physics::STEEL},
-    {"ice", physics::ICE},       {"char", scene_consts::CONST_PHYS_MTL_CHARACTER},
+    {"steel", CONST_MTL_STEEL, physics::STEEL},
+    {"wood", CONST_MTL_WOOD, physics::WOOD},
+    {"rubber", CONST_MTL_RUBBER, physics::RUBBER},
+    {"tire", CONST_MTL_TIRE, physics::STEEL},
+    {"ice", CONST_MTL_ICE, physics::ICE},
+    {"char", CONST_MTL_CHARACTER, CONST_PHYS_MTL_CHARACTER},
 };
 
 }  // namespace
@@ -33,9 +41,16 @@ vec2 rotate_point(vec2 point, double degrees) {
     return {point.x * cos - point.y * sin, point.x * sin + point.y * cos};
 }
 
-physics::material get_mtl(std::string_view name) {
-    for (const auto& [word, material] : MATERIALS) {
-        if (game_utils::has_property(name, word)) return material;
+material_id get_mtl_id(std::string_view name) {
+    for (const auto& row : MATERIALS) {
+        if (game_utils::has_property(name, row.word)) return row.id;
+    }
+    return CONST_MTL_STEEL;
+}
+
+physics::material get_mtl(material_id id) {
+    for (const auto& row : MATERIALS) {
+        if (row.id == id) return row.material;
     }
     return physics::STEEL;
 }

@@ -27,7 +27,9 @@ constexpr double facing(double rotation) {
 }
 
 /// The material that a shape's name mentions; steel if it mentions none.
-physics::material get_mtl(std::string_view name);
+scene_consts::material_id get_mtl_id(std::string_view name);
+/// Steel for a number that names no material.
+physics::material get_mtl(scene_consts::material_id id);
 
 /// Where a scene x is on the screen now.
 double screen_x(double scene_x);

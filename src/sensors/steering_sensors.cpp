@@ -16,6 +16,10 @@ namespace {
 using namespace common;
 using enum state_id;
 
+// The trampoline's keys.
+constexpr std::string_view CONST_PROP_JUMP_HEIGHT = "jheight";
+constexpr std::string_view CONST_PROP_JUMP_PIX_SEC = "jpixsec";
+
 // The pushes with which he comes off a rope, and slips off the last handhold.
 constexpr vec2 OFF_A_ROPE = vec2{0.01, 1} * CONST_PLAYER_ROPE_JUMPING_OFF_FORCE;
 constexpr vec2 OFF_A_HANDHOLD = vec2{1, 0.15} * CONST_PLAYER_HANDHOLD_JUMPING_OFF_FORCE;
@@ -115,8 +119,9 @@ void sensor_obstacle::enter(phys_player& knight, phys_sensor& owner) {
 void sensor_trampoline::init(phys_sensor& owner, std::string_view props) {
     m_clip = owner.require_live_clip();
     m_arc = {owner.get_target_id(),
-             game_utils::get_property(props, "jpixsec", CONST_PLAYER_TRAMPOLINE_JUMP_SPEED_PIX_SEC),
-             game_utils::get_property(props, "jheight", -1)};
+             game_utils::get_property(props, CONST_PROP_JUMP_PIX_SEC,
+                                      CONST_PLAYER_TRAMPOLINE_JUMP_SPEED_PIX_SEC),
+             game_utils::get_property(props, CONST_PROP_JUMP_HEIGHT, -1)};
 }
 
 void sensor_trampoline::enter(phys_player& knight, phys_sensor& /*owner*/) {

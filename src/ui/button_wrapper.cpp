@@ -31,7 +31,7 @@ void button_wrapper::set_click_handler(click_handler on_click) {
 void button_wrapper::enable(bool on) {
     m_enabled = on;
     if (!m_look) return;
-    show_frame(on ? BTN_OUT_IMG : BTN_DISABLED_IMG);
+    show_frame(on ? BTN_ENABLED_IMG : BTN_DISABLED_IMG);
     m_look->set_hand_cursor(on);
 }
 

@@ -30,7 +30,9 @@ public:
     void destroy();
 
 private:
-    enum frame { BTN_OUT_IMG = 1, BTN_OVER_IMG = 2, BTN_DISABLED_IMG = 3 };
+    /// The look at rest is the same whether the pointer has just left or the button has just been
+    /// enabled.
+    enum frame { BTN_OUT_IMG = 1, BTN_ENABLED_IMG = 1, BTN_OVER_IMG = 2, BTN_DISABLED_IMG = 3 };
 
     void show_frame(frame number);
     void event_over();

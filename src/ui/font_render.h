@@ -64,13 +64,18 @@ public:
     void destroy();
 
 private:
+    /// A group's pictures by character. A lookup never removes one.
+    using glyphs_pool = std::map<char, display::picture_ptr>;
+
     struct font_group {
         display::picture_ptr glyph(char character) const;
 
         vec2 offset;
         double letter_space = 0;
-        std::map<char, display::picture_ptr> glyphs;
+        glyphs_pool glyphs;
     };
+
+    using groups_pool = std::map<std::string, font_group, std::less<>>;
 
     const font_group* find_group(std::string_view id) const;
     display::node_ptr take_root();
@@ -79,7 +84,7 @@ private:
 
     Pool<display::bitmap> m_bitmaps_pool;
     Pool<display::node> m_roots_pool;
-    std::map<std::string, font_group, std::less<>> m_groups;
+    groups_pool m_groups;
     double m_rescale;
 };
 

@@ -19,6 +19,17 @@ TEST(phys_object, shapes_are_scaled_and_mirrored_but_their_centres_only_mirrored
     EXPECT_EQ(plain[2].made_of.density, physics::STEEL.density);
 }
 
+TEST(phys_object, a_shape_is_of_the_first_material_that_its_name_mentions) {
+    // Tires are steel, and so is a number that names no material.
+    EXPECT_EQ(scene_utils::get_mtl_id("box_steel_wood"), CONST_MTL_STEEL);
+    EXPECT_EQ(scene_utils::get_mtl_id("box_tire"), CONST_MTL_TIRE);
+    EXPECT_EQ(scene_utils::get_mtl_id("sphere"), CONST_MTL_STEEL);
+    for (const material_id id : {CONST_MTL_TIRE, material_id{0}}) {
+        EXPECT_EQ(scene_utils::get_mtl(id).density, physics::STEEL.density) << id;
+    }
+    EXPECT_EQ(scene_utils::get_mtl(CONST_MTL_CHARACTER).density, CONST_PHYS_MTL_CHARACTER.density);
+}
+
 TEST(phys_object, keys_decide_whether_it_lands_falls_through_or_hangs) {
     stage_set set(put("ST_floor", "", 0, 100) + put("DN_crate", "id1") +
                   put("DN_crate", "id2_zercol", 50) + put("DN_crate", "id3_kinem", 100) +

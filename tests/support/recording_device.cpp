@@ -80,7 +80,7 @@ struct recording_clipboard final : text_clipboard, recorder {
 void recording_device::install(korvath::services::device& device) {
     device.adverts = std::make_shared<recording_adverts>(*this);
     device.usage = std::make_shared<recording_usage>(*this);
-    device.tracker = std::make_shared<recording_tracker>(*this);
+    device.web_analytics = std::make_shared<recording_tracker>(*this);
     device.links = std::make_shared<recording_links>(*this);
     device.clipboard = std::make_shared<recording_clipboard>(*this);
 }

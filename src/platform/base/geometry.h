@@ -6,12 +6,15 @@
 
 namespace korvath {
 
+inline constexpr double CONST_DEG_2_RAD_F = std::numbers::pi / 180;
+inline constexpr double CONST_RAD_2_DEG_F = 180 / std::numbers::pi;
+
 constexpr double to_radians(double degrees) {
-    return degrees * (std::numbers::pi / 180);
+    return degrees * CONST_DEG_2_RAD_F;
 }
 
 constexpr double to_degrees(double radians) {
-    return radians * (180 / std::numbers::pi);
+    return radians * CONST_RAD_2_DEG_F;
 }
 
 /// A point or a direction; y grows downwards.

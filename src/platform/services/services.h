@@ -70,7 +70,7 @@ struct device : singleton<device> {
 
     std::shared_ptr<advertising> adverts = std::make_shared<advertising>();
     std::shared_ptr<usage_analytics> usage = std::make_shared<usage_analytics>();
-    std::shared_ptr<web_tracker> tracker = std::make_shared<web_tracker>();
+    std::shared_ptr<web_tracker> web_analytics = std::make_shared<web_tracker>();
     std::shared_ptr<link_opener> links = std::make_shared<link_opener>();
     std::shared_ptr<text_clipboard> clipboard = std::make_shared<text_clipboard>();
 };
