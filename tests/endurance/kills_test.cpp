@@ -106,7 +106,7 @@ start any_start(std::mt19937& chance) {
 std::chrono::milliseconds kill_around_the_save(const fs::path& home, std::mt19937& chance,
                                                std::chrono::milliseconds typical) {
     const int watch = inotify_init1(IN_CLOEXEC);
-    // A draft that an earlier kill left behind is opened again rather than made.
+    // The draft is made anew at each save, whatever a kill left at its name removed first.
     inotify_add_watch(watch, (home / "korvath").c_str(), IN_OPEN);
     const auto started = std::chrono::steady_clock::now();
     const pid_t game = launch(home);

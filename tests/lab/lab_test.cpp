@@ -93,6 +93,13 @@ TEST_F(lab_test, a_bad_line_is_named) {
                     ThrowsMessage<fatal_error>(HasSubstr("script:2: ")))
             << line;
     }
+    // A number too large to hold is named as such, not as no number at all.
+    for (const std::string line : {"wait 99999999999", "tap 1e400 0"}) {
+        EXPECT_THAT(
+            [&] { play(game, line); },
+            ThrowsMessage<fatal_error>(AllOf(HasSubstr("script:1: "), HasSubstr("out of range"))))
+            << line;
+    }
 }
 
 TEST_F(lab_test, play_without_pictures_starts_no_thread_and_so_may_be_forked) {

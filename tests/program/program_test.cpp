@@ -43,15 +43,23 @@ TEST_F(program_test, starts_anywhere_saves_and_leaves_cleanly_when_closed) {
 }
 
 TEST_F(program_test, on_a_full_disk_it_says_so_plays_on_and_saves_when_there_is_room) {
-    // The failed draft is removed, and the link goes with it.
+    // A limit of no bytes to a file refuses every write as a full disk does, until it is lifted.
+    // The messages go through a pipe, which the limit does not reach.
     EXPECT_EQ(run(R"(
-        mkdir korvath; ln -s /dev/full korvath/korvath.txt.new
-        SDL_VIDEODRIVER=offscreen "$game" &
-        until [ -f korvath/korvath.txt ] || ! kill -0 $!; do sleep 0.05; done
-        kill $!
-        wait $!)"),
+        mkfifo said; cat said >told &
+        (trap '' XFSZ; ulimit -S -f 0; SDL_VIDEODRIVER=offscreen exec "$game" 2>said) &
+        game=$!
+        until grep -q "cannot save" told || ! kill -0 $game; do sleep 0.05; done
+        prlimit --pid $game --fsize=unlimited: || kill $game
+        until [ -f korvath/korvath.txt ] || ! kill -0 $game; do sleep 0.05; done
+        kill $game
+        wait $game
+        status=$?
+        wait
+        cat told >&2
+        exit $status)"),
               0);
-    EXPECT_NE(read("errors").find("korvath.txt: No space left on device"), std::string::npos)
+    EXPECT_NE(read("errors").find("korvath.txt.new: File too large"), std::string::npos)
         << read("errors");
     EXPECT_EQ(read("korvath/korvath.txt"), "l0rank=-1\nl0status=unlocked\n");
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 namespace korvath::library {
@@ -81,7 +82,15 @@ double scanner::number() {
     accept('+');
     double value = 0;
     const auto [end, error] = std::from_chars(m_text.begin(), m_text.end(), value);
-    if (error != std::errc{} || !(std::abs(value) <= LARGEST_NUMBER)) fail("a number");
+    const std::string_view written = m_text.substr(0, end - m_text.begin());
+    // Past what a double holds, the reader still says where the number ends.
+    if (error == std::errc::result_out_of_range) out_of_range(written);
+    const bool is_number = error == std::errc{} && std::isfinite(value);
+    if (is_number && std::abs(value) > LARGEST_NUMBER) {
+        out_of_range(written, " (the limit is " + std::to_string(static_cast<int>(LARGEST_NUMBER)) +
+                                  " either way)");
+    }
+    if (!is_number) fail("a number");
     m_text.remove_prefix(end - m_text.begin());
     return value;
 }
@@ -99,6 +108,10 @@ std::string_view scanner::word() {
     if (result.empty()) fail("a word");
     m_text.remove_prefix(result.size());
     return result;
+}
+
+void scanner::out_of_range(std::string_view number, const std::string& limit) {
+    throw std::invalid_argument("the number " + std::string(number) + " is out of range" + limit);
 }
 
 void scanner::fail(std::string_view expected) const {

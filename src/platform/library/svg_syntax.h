@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     /// A run of letters, digits and underscores.
     std::string_view word();
     [[noreturn]] void fail(std::string_view expected) const;
+    /// A number, whole, that is too large (or too close to 0) to be taken.
+    [[noreturn]] static void out_of_range(std::string_view number, const std::string& limit = {});
 
 private:
     std::string_view m_text;

@@ -1,15 +1,16 @@
 #include "platform/store/store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <future>
 #include <sstream>
-
-#include "platform/base/files.h"
+#include <system_error>
 
 namespace korvath::store {
 namespace {
@@ -79,50 +80,172 @@ std::string serialized(const table::entries& entries) {
     return text;
 }
 
-/// The original stays in place until a sound file replaces it, so a kill in between loses nothing.
-void keep_damaged(const fs::path& path) {
+/// A file at fault and what is wrong with it; empty for none.
+struct trouble {
+    fs::path file;
     std::error_code error;
-    fs::path kept = path.string() + ".damaged";
-    for (int n = 2; fs::exists(kept, error); ++n) {
-        kept = path.string() + ".damaged" + std::to_string(n);
+
+    explicit operator bool() const { return bool(error); }
+    bool operator==(const trouble&) const = default;
+};
+
+std::error_code last_error() {
+    return {errno, std::generic_category()};
+}
+
+/// A save as it was found: its text, or why it could not be read, or neither if none is made yet.
+struct found {
+    std::optional<std::string> text;
+    std::string unreadable;
+};
+
+/// What stands at the name of a save that could not be opened: nothing, or a link to nothing.
+found missing_or_dangling(const fs::path& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) return {};
+    return {std::nullopt, "it is a link to nothing"};
+}
+
+std::string read_all(int descriptor, std::string& text) {
+    char block[16384];
+    for (;;) {
+        const auto got = ::read(descriptor, block, sizeof block);
+        if (got == 0) return {};
+        if (got > 0) text.append(block, got);
+        if (got < 0 && errno != EINTR) return last_error().message();
     }
-    // A link needs neither free space nor the right to read.
-    fs::create_hard_link(path, kept, error);
-    if (error) fs::copy_file(path, kept, error);
+}
+
+/// Without blocking on a pipe, and telling a missing save from one that is there but unreadable.
+found read_save(const fs::path& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT) return missing_or_dangling(path);
+        if (errno == ENOTDIR) return {};  // A file stands where its folder should; none is saved.
+        return {std::nullopt, last_error().message()};
+    }
+    found result;
+    struct stat kind {};
+    if (::fstat(descriptor, &kind) != 0) {
+        result.unreadable = last_error().message();
+    } else if (S_ISDIR(kind.st_mode)) {
+        result.unreadable = "it is a folder";
+    } else if (!S_ISREG(kind.st_mode)) {
+        result.unreadable = "it is not a plain file";
+    } else {
+        std::string text;
+        result.unreadable = read_all(descriptor, text);
+        if (result.unreadable.empty()) result.text = std::move(text);
+    }
+    ::close(descriptor);
+    return result;
+}
+
+/// Makes a new file that nothing else can have opened; never follows a link planted at the name.
+int create_new(const fs::path& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+std::error_code write_all(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const auto written = ::write(descriptor, text.data(), text.size());
+        if (written < 0 && errno != EINTR) return last_error();
+        if (written > 0) text.remove_prefix(written);
+    }
+    return ::fsync(descriptor) == 0 ? std::error_code() : last_error();
+}
+
+/// Writes a file that did not exist before, or leaves none.
+std::error_code write_new(const fs::path& path, std::string_view text) {
+    const int descriptor = create_new(path);
+    if (descriptor < 0) return last_error();
+    std::error_code error = write_all(descriptor, text);
+    if (::close(descriptor) != 0 && !error) error = last_error();
+    if (error) ::unlink(path.c_str());
+    return error;
+}
+
+/// The name for the n-th kept copy: .damaged, .damaged2, ...
+fs::path kept_name(const fs::path& path, int n) {
+    return path.string() + ".damaged" + (n > 1 ? std::to_string(n) : "");
+}
+
+/// A link needs no free space. A save that is itself a link is copied instead, so that what is
+/// kept is its content and not a second way to its target.
+std::error_code keep_as(const fs::path& path, const fs::path& kept, std::string_view text) {
+    struct stat kind {};
+    if (::lstat(path.c_str(), &kind) == 0 && S_ISREG(kind.st_mode)) {
+        if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), 0) == 0) return {};
+        if (errno == EEXIST) return last_error();
+    }
+    return write_new(kept, text);
+}
+
+/// The original stays in place until a sound file replaces it, so a kill in between loses nothing.
+/// The copy takes the first name where nothing stands, not even a link to nothing.
+void keep_damaged(const fs::path& path, std::string_view text) {
+    constexpr int MOST_COPIES = 1000;
+    trouble kept;
+    for (int n = 1; n <= MOST_COPIES; ++n) {
+        kept = {kept_name(path, n), keep_as(path, kept_name(path, n), text)};
+        if (kept.error != std::errc::file_exists) break;
+    }
     const std::string outcome =
-        error ? "no copy could be kept: " + error.message() : "it is kept as " + kept.string();
+        kept ? "no copy could be kept as " + kept.file.string() + ": " + kept.error.message()
+             : "it is kept as " + kept.file.string();
     std::fprintf(stderr, "%s is damaged; its readable lines are used and %s\n", path.c_str(),
                  outcome.c_str());
 }
 
-/// Opens, writes and syncs; a folder is synced by writing nothing to it.
-std::error_code write_through(const fs::path& path, int flags, std::string_view text) {
-    const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
-    bool good = descriptor >= 0;
-    while (good && !text.empty()) {
-        const auto written = ::write(descriptor, text.data(), text.size());
-        good = written >= 0 || errno == EINTR;
-        if (written > 0) text.remove_prefix(written);
-    }
-    good = good && ::fsync(descriptor) == 0;
-    const std::error_code error(good ? 0 : errno, std::generic_category());
-    if (descriptor >= 0) ::close(descriptor);
-    return error;
+/// A draft stands beside the save. Whatever an earlier run left at its name is removed, if it is
+/// a file or a link, or stepped around, if it is a folder.
+constexpr int DRAFT_NAMES = 4;
+
+fs::path draft_name(const fs::path& path, int n) {
+    return path.string() + ".new" + (n > 1 ? std::to_string(n) : "");
 }
 
-std::error_code replace_file(const fs::path& path, const std::string& text) {
-    const fs::path draft = path.string() + ".new";
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (!error) error = write_through(draft, O_WRONLY | O_CREAT | O_TRUNC, text);
-    if (!error) fs::rename(draft, path, error);
-    if (error) {
-        ::unlink(draft.c_str());
-    } else {
-        // The new content is in place even where a folder cannot be synced.
-        write_through(path.parent_path(), O_RDONLY | O_DIRECTORY, {});
+/// Clears what stands at a draft's name, and tells why it cannot; nothing if it is a folder.
+std::optional<std::error_code> clear_leftover(const fs::path& draft) {
+    struct stat kind {};
+    if (::lstat(draft.c_str(), &kind) == 0 && S_ISDIR(kind.st_mode)) return std::nullopt;
+    const bool cleared = ::unlink(draft.c_str()) == 0 || errno == ENOENT;
+    return cleared ? std::error_code() : last_error();
+}
+
+/// The draft, written in full, or why it is not.
+trouble write_draft(const fs::path& path, const std::string& text) {
+    for (int n = 1; n <= DRAFT_NAMES; ++n) {
+        const fs::path draft = draft_name(path, n);
+        if (const auto error = write_new(draft, text); error != std::errc::file_exists) {
+            return {draft, error};
+        }
+        const auto cleared = clear_leftover(draft);
+        if (!cleared) continue;
+        return {draft, *cleared ? *cleared : write_new(draft, text)};
     }
-    return error;
+    return {draft_name(path, 1), std::make_error_code(std::errc::is_a_directory)};
+}
+
+trouble replace_file(const fs::path& path, const std::string& text) {
+    const fs::path folder = path.parent_path();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return {folder, error};
+    const trouble draft = write_draft(path, text);
+    if (draft) return draft;
+    if (::rename(draft.file.c_str(), path.c_str()) != 0) {
+        const trouble failure{path, last_error()};
+        ::unlink(draft.file.c_str());
+        return failure;
+    }
+    // The new content is in place even where a folder cannot be synced.
+    if (const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+    return {};
 }
 
 }  // namespace
@@ -152,10 +275,10 @@ struct storage::file {
     /// Waits for the write under way, if any, and reports a failure unless it is the same again.
     void settle() {
         if (!write.valid()) return;
-        const std::error_code outcome = write.get();
+        const trouble outcome = write.get();
         if (outcome && outcome != failure) {
-            std::fprintf(stderr, "cannot save %s: %s; will try again\n", path.c_str(),
-                         outcome.message().c_str());
+            std::fprintf(stderr, "cannot save %s: %s; will try again\n", outcome.file.c_str(),
+                         outcome.error.message().c_str());
         }
         failure = outcome;
         commits_since_write = 0;
@@ -163,9 +286,11 @@ struct storage::file {
 
     table content;
     fs::path path;
-    std::future<std::error_code> write;
-    std::error_code failure;
+    std::future<trouble> write;
+    trouble failure;
     int commits_since_write = 0;
+    /// A save that is there but could not be read is never replaced: the progress lives in memory.
+    bool left_alone = false;
 };
 
 storage::storage() = default;
@@ -184,12 +309,16 @@ table& storage::open(std::string_view name) {
     if (m_folder.empty()) return slot->content;
 
     slot->path = m_folder / name / (std::string(name) + ".txt");
-    if (std::error_code error; fs::exists(slot->path, error)) {
-        const auto text = read_file(slot->path);
-        if (!text || !parse(*text, slot->content.m_entries)) {
-            keep_damaged(slot->path);
-            slot->content.m_changed = true;
-        }
+    const found save = read_save(slot->path);
+    if (!save.unreadable.empty()) {
+        std::fprintf(
+            stderr,
+            "cannot read %s: %s; play goes on without saving, and the file is left as it is\n",
+            slot->path.c_str(), save.unreadable.c_str());
+        slot->left_alone = true;
+    } else if (save.text && !parse(*save.text, slot->content.m_entries)) {
+        keep_damaged(slot->path, *save.text);
+        slot->content.m_changed = true;
     }
     return slot->content;
 }
@@ -213,7 +342,7 @@ void storage::flush() {
 
 void storage::write(file& target) {
     target.content.m_changed = false;
-    if (m_folder.empty()) return;
+    if (m_folder.empty() || target.left_alone) return;
     const auto policy =
         m_mode == writing::in_background ? std::launch::async : std::launch::deferred;
     target.write = std::async(policy, replace_file, target.path, serialized(target.content.all()));

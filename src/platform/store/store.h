@@ -29,7 +29,9 @@ private:
 
 /// Keeps named tables in NAME/NAME.txt under a data folder, one `key=value` to a line.
 /// A file is only ever replaced whole, so a kill at any moment leaves the old or the new content.
-/// Trouble with the disk is reported on stderr and never reaches the game.
+/// Its draft and the copy kept of a damaged file are made new, never written through a link.
+/// Trouble with the disk is reported on stderr and never reaches the game; a file that is there
+/// but cannot be read is left as it is, and its table lives in memory only.
 class storage : public singleton<storage> {
 public:
     enum class writing { at_once, in_background };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 
 #include "platform/base/files.h"
 #include "support/temp_dir.h"
@@ -73,8 +74,11 @@ TEST_F(store_test, a_damaged_file_is_kept_and_its_readable_lines_are_used) {
 
 TEST_F(store_test, a_failed_write_is_reported_once_keeps_the_old_file_and_is_tried_again) {
     save("a=1\n");
-    const auto obstacle = m_folder.path() / "game/game.txt.new";
-    std::filesystem::create_directory(obstacle);
+    // A folder at the draft's name is stepped around, but not at all of them.
+    const std::string drafts[] = {"game.txt.new", "game.txt.new2", "game.txt.new3",
+                                  "game.txt.new4"};
+    for (const auto& draft : drafts)
+        std::filesystem::create_directory(m_folder.path() / "game" / draft);
     storage disk(m_folder.path());
     const auto play_on = [&] {
         for (int frame = 0; frame < 500; ++frame) disk.commit();
@@ -83,12 +87,131 @@ TEST_F(store_test, a_failed_write_is_reported_once_keeps_the_old_file_and_is_tri
     CaptureStderr();
     disk.open("game").set("a", "2");
     play_on();
-    EXPECT_EQ(std::ranges::count(GetCapturedStderr(), '\n'), 1);
+    const std::string said = GetCapturedStderr();
+    EXPECT_EQ(std::ranges::count(said, '\n'), 1);
+    EXPECT_NE(said.find("game.txt.new:"), said.npos) << said;
     EXPECT_EQ(saved(), "a=1\n");
 
-    std::filesystem::remove(obstacle);
+    std::filesystem::remove(m_folder.path() / "game" / drafts[0]);
     play_on();
     EXPECT_EQ(saved(), "a=2\n");
+}
+
+/// Links planted in the data folder point at files outside it, which no save may change.
+class store_planted_test : public store_test {
+public:
+    store_planted_test() { m_outside.write("victim.txt", "precious\n"); }
+    std::filesystem::path victim() const { return m_outside.path() / "victim.txt"; }
+    std::filesystem::path nowhere() const { return m_outside.path() / "nowhere.txt"; }
+    void expect_outside_untouched() const {
+        EXPECT_EQ(read_file(victim()), "precious\n");
+        EXPECT_FALSE(std::filesystem::exists(nowhere()));
+    }
+
+private:
+    test::temp_dir m_outside;
+};
+
+TEST_F(store_planted_test, whatever_stands_at_the_drafts_name_is_cleared_or_stepped_around) {
+    namespace fs = std::filesystem;
+    const std::pair<const char*, void (*)(const fs::path&, const store_planted_test&)> plants[] = {
+        {"a link", [](const fs::path& at,
+                      const store_planted_test& t) { fs::create_symlink(t.victim(), at); }},
+        {"a hard link", [](const fs::path& at,
+                           const store_planted_test& t) { fs::create_hard_link(t.victim(), at); }},
+        {"a link to nothing",
+         [](const fs::path& at, const store_planted_test& t) {
+             fs::create_symlink(t.nowhere(), at);
+         }},
+        {"a folder",
+         [](const fs::path& at, const store_planted_test&) { fs::create_directory(at); }},
+    };
+    for (const auto& [what, plant] : plants) {
+        save("a=1\n");
+        plant(m_folder.path() / "game/game.txt.new", *this);
+        CaptureStderr();
+        storage(m_folder.path()).open("game").set("a", "2");
+        EXPECT_EQ(GetCapturedStderr(), "") << what;
+        EXPECT_EQ(saved(), "a=2\n") << what;
+        expect_outside_untouched();
+        fs::remove_all(m_folder.path() / "game");
+    }
+}
+
+TEST_F(store_planted_test, a_damaged_copy_is_never_kept_through_a_link) {
+    namespace fs = std::filesystem;
+    save("a=1\nrubbish\n");
+    fs::create_symlink(nowhere(), m_folder.path() / "game/game.txt.damaged");
+    fs::create_symlink(victim(), m_folder.path() / "game/game.txt.damaged2");
+    CaptureStderr();
+    storage(m_folder.path()).open("game");
+    const std::string said = GetCapturedStderr();
+    EXPECT_NE(said.find("kept as " + (m_folder.path() / "game/game.txt.damaged3").string()),
+              said.npos)
+        << said;
+    EXPECT_EQ(saved("game.txt.damaged3"), "a=1\nrubbish\n");
+    EXPECT_EQ(saved(), "a=1\n");
+    expect_outside_untouched();
+}
+
+TEST_F(store_planted_test, a_damaged_save_that_is_a_link_is_copied_and_replaced_by_a_file) {
+    namespace fs = std::filesystem;
+    fs::create_directory(m_folder.path() / "game");
+    fs::create_symlink(victim(), m_folder.path() / "game/game.txt");
+    CaptureStderr();
+    storage(m_folder.path()).open("game");
+    GetCapturedStderr();
+    EXPECT_FALSE(fs::is_symlink(m_folder.path() / "game/game.txt.damaged"));
+    EXPECT_EQ(saved("game.txt.damaged"), "precious\n");
+    EXPECT_FALSE(fs::is_symlink(m_folder.path() / "game/game.txt"));
+    EXPECT_EQ(saved(), "");
+    expect_outside_untouched();
+}
+
+TEST_F(store_test, a_save_that_is_there_but_unreadable_is_named_and_left_as_it_is) {
+    namespace fs = std::filesystem;
+    const auto path = m_folder.path() / "game/game.txt";
+    struct unreadable {
+        const char* reason;
+        void (*make)(const fs::path&);
+        bool (*unchanged)(const fs::path&);
+    };
+    const unreadable cases[] = {
+        {"it is a folder", [](const fs::path& at) { fs::create_directories(at / "inside"); },
+         [](const fs::path& at) { return fs::is_directory(at / "inside"); }},
+        {"it is a link to nothing",
+         [](const fs::path& at) { fs::create_symlink("elsewhere/game.txt", at); },
+         [](const fs::path& at) { return fs::read_symlink(at) == "elsewhere/game.txt"; }},
+        // Whoever may read anything is not stopped by the file's mode.
+        {geteuid() == 0 ? nullptr : "Permission denied",
+         [](const fs::path& at) {
+             std::ofstream(at) << "a=1\n";
+             fs::permissions(at, fs::perms::none);
+         },
+         [](const fs::path& at) {
+             fs::permissions(at, fs::perms::owner_read);
+             return read_file(at) == "a=1\n";
+         }},
+    };
+    for (const auto& [reason, make, unchanged] : cases) {
+        if (!reason) continue;
+        fs::create_directories(path.parent_path());
+        make(path);
+        CaptureStderr();
+        {
+            storage disk(m_folder.path());
+            table& game = disk.open("game");
+            game.set("a", "2");
+            for (int frame = 0; frame < 500; ++frame) disk.commit();
+            EXPECT_EQ(game.get("a"), "2");
+        }
+        const std::string said = GetCapturedStderr();
+        EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
+        EXPECT_NE(said.find(path.string() + ": " + reason), said.npos) << said;
+        EXPECT_TRUE(unchanged(path)) << reason;
+        EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), {}), 1) << reason;
+        fs::remove_all(path.parent_path());
+    }
 }
 
 TEST_F(store_test, a_process_killed_mid_write_leaves_the_old_content) {

@@ -1,6 +1,8 @@
 #include "lab/drive/script.h"
 
+#include <limits>
 #include <sstream>
+#include <type_traits>
 
 #include "lab/driver.h"
 #include "lab/json_lines.h"
@@ -44,8 +46,15 @@ private:
     template <class T>
     T next(const std::string& what) {
         T value{};
-        if (!(m_words >> value)) throw fatal_error("expected " + what);
-        return value;
+        if (m_words >> value) return value;
+        // A number too large to hold is read as the largest there is, and refused.
+        if constexpr (std::is_arithmetic_v<T>) {
+            if (value == std::numeric_limits<T>::max() ||
+                value == std::numeric_limits<T>::lowest()) {
+                throw fatal_error(what + " out of range");
+            }
+        }
+        throw fatal_error("expected " + what);
     }
 
     std::istringstream m_words;
