@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <regex>
 #include <sstream>
 
 #include "lab/draw/level_map.h"
@@ -51,6 +50,15 @@ protected:
 
 auto has(const std::string& key, const std::string& value) {
     return HasSubstr('"' + key + "\":" + value);
+}
+
+/// The level as a save that keeps no instance names would leave it.
+std::string without_labels(std::string svg) {
+    const std::string label = R"( inkscape:label=")";
+    for (auto at = svg.find(label); at != svg.npos; at = svg.find(label, at)) {
+        svg.erase(at, svg.find('"', at + label.size()) + 1 - at);
+    }
+    return svg;
 }
 
 TEST_F(lab_test, a_script_plays_from_the_start_through_levels_to_the_exit) {
@@ -178,9 +186,7 @@ TEST_F(lab_test, a_level_whose_names_are_gone_is_named_with_its_file) {
         <use xlink:href="#IDS_lamp" x="1200" y="300" inkscape:label="id9"/>)svg";
     EXPECT_THAT(lint(with({}, level), {2}), testing::Not(Contains(HasSubstr("lev_02"))));
 
-    const std::string nameless =
-        std::regex_replace(level, std::regex(R"( inkscape:label="[^"]*")"), "");
-    const auto faults = lint(with({}, nameless), {2});
+    const auto faults = lint(with({}, without_labels(level)), {2});
     const std::string where = (m_folder.path() / "test.svg").string() + ": lev_02: ";
     for (const char* fault :
          {"LEV_start \"\" is dropped: a level marker without a target",
