@@ -33,7 +33,8 @@ help_object::help_object(const placed_item& item)
       m_is_centered(has_property(item.props, "center")) {
     if (!item.anim) replace_child_with_rastr(*m_gfx, "base", /*copy=*/true);
     m_gfx->set_pointer_input(true);
-    display::stage::get_instance()->prepare(*m_gfx);
+    using showing = display::stage::showing;
+    display::stage::get_instance()->prepare(*m_gfx, m_tween ? showing::growing : showing::still);
 }
 
 void help_object::destroy() {

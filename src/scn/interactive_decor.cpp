@@ -88,6 +88,7 @@ interactive_decor_hint::interactive_decor_hint(const placed_item& item)
                       .use_alpha = has_property(item.props, "alpha")})) {
     m_snd1_id = get_property_uint(item.props, "snda", CONST_SND_NONE);
     add_child(m_hint_tweener);
+    display::stage::get_instance()->prepare(*m_clip, display::stage::showing::growing);
 }
 
 void interactive_decor_hint::destroy() {

@@ -36,15 +36,23 @@ public:
     quality render_quality() const { return m_quality; }
     void set_render_quality(quality level) { m_quality = level; }
 
+    /// How a node that is announced will be seen.
+    enum class showing {
+        still,    ///< At the size it has.
+        growing,  ///< Also on its way up from nothing to that size, as it pops in.
+    };
+
     /// Say what is going to be shown, so that its first frame does not wait for its pixels.
-    /// For a node that is all its leaves, hidden ones too.
+    /// For a node that is all its leaves, hidden ones and masks too.
     void prepare(const picture_ptr& soon) { on_prepare_picture.emit(soon); }
-    void prepare(const node& soon) { on_prepare_node.emit(soon); }
+    void prepare(const node& soon, showing how = showing::still) {
+        on_prepare_node.emit(soon, how);
+    }
 
     // For the host. It raises the focus and key events above itself.
 
     event<const picture_ptr&> on_prepare_picture;
-    event<const node&> on_prepare_node;
+    event<const node&, showing> on_prepare_node;
 
     void resize(vec2 size);
     void advance_frame();

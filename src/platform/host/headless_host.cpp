@@ -29,6 +29,10 @@ void headless_host::await_pictures() {
     offscreen_painter().await_pictures();
 }
 
+long headless_host::pictures_missed() {
+    return offscreen_painter().pictures_missed();
+}
+
 display::image headless_host::screenshot() {
     offscreen_painter().paint(painter::timing::patient);
     return m_painter->read_pixels();

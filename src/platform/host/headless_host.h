@@ -24,6 +24,8 @@ public:
     int paint();
     /// Returns when all the pictures announced so far are made.
     void await_pictures();
+    /// How often the frames painted so far wanted a picture that was not made yet.
+    long pictures_missed();
     /// The stage as the real painter shows it once all its pictures are ready.
     display::image screenshot();
 

@@ -183,5 +183,41 @@ TEST_F(painter_test, small_pictures_share_a_call_and_survive_a_full_atlas) {
     for (unsigned i = 0; i < 100; ++i) ASSERT_EQ(at(2 * i, 5), i + 1);
 }
 
+/// Two discs at the middle of the screen, the inner one seen through a mask that is not a box.
+node_ptr masked_sign() {
+    const auto sign = std::make_shared<node>();
+    sign->set_position({100, 100});
+    sign->add_child(disc({}, 80, blue));
+    const auto window = disc({}, 60, red);
+    window->set_mask(disc({20, 0}, 50, green));
+    sign->add_child(window);
+    return sign;
+}
+
+TEST_F(painter_test, what_was_announced_is_ready_for_its_first_frames) {
+    struct announced {
+        stage::showing how;
+        std::vector<double> scales;  ///< Of the frames that show it.
+    };
+    const announced cases[] = {
+        {stage::showing::still, {1}},
+        {stage::showing::growing, {0.1, 0.4, 0.7, 1.05, 1}},
+    };
+    m_host.paint();  // The painter hears of what is announced from its first frame on.
+    for (const auto& [how, scales] : cases) {
+        const node_ptr sign = masked_sign();
+        m_host.stage().prepare(*sign, how);
+        m_host.await_pictures();
+        const long missed = m_host.pictures_missed();
+        show(sign);
+        for (const double scale : scales) {
+            sign->set_scale(scale);
+            m_host.paint();
+        }
+        EXPECT_EQ(m_host.pictures_missed(), missed) << scales.size() << " frames";
+        sign->detach();
+    }
+}
+
 }  // namespace
 }  // namespace korvath::host

@@ -51,35 +51,52 @@ const display::picture_ptr& live_art::picture_of(const display::drawing_ptr& art
     if (m_patient || m_pixels.ready(best)) return best;
     m_pixels.request(best);
     const display::picture_ptr* stand_in = stand_in_for(wanted);
-    return stand_in ? *stand_in : best;
+    if (!stand_in) return best;
+    ++m_stand_ins;
+    return *stand_in;
 }
 
-void live_art::prepare(const display::node& soon, quality level, double scale) {
+void live_art::prepare(const display::node& soon, quality level, bool growing) {
+    prepare(soon, {level, growing}, 1);
+}
+
+void live_art::prepare(const display::node& soon, const preparing& how, double scale) {
     if (const auto* bitmap = soon.as_bitmap(); bitmap && bitmap->get_picture()) {
         m_pixels.request(bitmap->get_picture());
     }
-    if (soon.artwork()) prepare(soon.artwork(), level, scale);
+    if (soon.artwork()) prepare(soon.artwork(), how, scale);
+    if (const auto& mask = soon.mask()) {
+        prepare(*mask, how, scale * mask->local_matrix().largest_scale());
+    }
     if (const auto* clip = dynamic_cast<const display::clip*>(&soon)) {
         for (const auto& child : clip->definition().children) {
-            if (!child.exists_on(clip->current_frame())) prepare(child, level, scale);
+            if (!child.exists_on(clip->current_frame())) prepare(child, how, scale);
         }
     }
     for (const auto& child : soon.children()) {
-        prepare(*child, level, scale * child->local_matrix().largest_scale());
+        prepare(*child, how, scale * child->local_matrix().largest_scale());
     }
 }
 
-void live_art::prepare(const display::placed_child& unbuilt, quality level, double scale) {
+void live_art::prepare(const display::placed_child& unbuilt, const preparing& how, double scale) {
     scale *= unbuilt.base.placement.to_matrix().largest_scale();
+    if (unbuilt.mask) prepare(unbuilt.mask, how, scale);
     if (const auto* leaf = std::get_if<display::placed_child::artwork>(&unbuilt.content)) {
-        prepare(leaf->art, level, scale);
+        prepare(leaf->art, how, scale);
     } else if (const auto* clip = std::get_if<display::definition_ptr>(&unbuilt.content)) {
-        for (const auto& child : (*clip)->children) prepare(child, level, scale);
+        for (const auto& child : (*clip)->children) prepare(child, how, scale);
     }
 }
 
-void live_art::prepare(const display::drawing_ptr& art, quality level, double scale) {
-    if (art->has_ink()) m_pixels.request(obtain(art, at_rest(*art, scale, level)));
+/// A pop passes through every size in motion up to the one that it comes to rest at.
+void live_art::prepare(const display::drawing_ptr& art, const preparing& how, double scale) {
+    if (!art->has_ink()) return;
+    m_pixels.request(obtain(art, at_rest(*art, scale, how.level)));
+    if (!how.growing) return;
+    const float largest = in_motion(*art, scale, how.level).zoom;
+    for (float step = LEAST_ZOOM; step <= largest; step *= 2) {
+        m_pixels.request(obtain(art, {art.get(), how.level, step}));
+    }
 }
 
 display::drawing_ptr live_art::recording_of(const display::node& filtered) {

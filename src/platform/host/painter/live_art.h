@@ -23,13 +23,16 @@ public:
 
     /// The picture to show for the drawing at `scale` pixels to the unit.
     const display::picture_ptr& picture_of(const display::drawing_ptr& art, double scale);
-    /// Has the pictures of the node's leaves made ahead: hidden ones, and those of other frames.
-    void prepare(const display::node& soon, display::quality level, double scale = 1);
+    /// Has the pictures of the node's leaves made ahead: hidden ones, masks, and those of other
+    /// frames. For a node that is `growing`, those of its way up from nothing too.
+    void prepare(const display::node& soon, display::quality level, bool growing);
     /// The node with its filters; the same drawing for as long as it looks the same.
     display::drawing_ptr recording_of(const display::node& filtered);
 
     /// Drops what has not been shown for a long time.
     void forget_unused();
+    /// How often a picture of another size stood in for one that was not made yet.
+    long stand_ins() const { return m_stand_ins; }
 
 private:
     struct variant {
@@ -45,8 +48,15 @@ private:
         long last_frame = 0;
     };
 
-    void prepare(const display::placed_child& unbuilt, display::quality level, double scale);
-    void prepare(const display::drawing_ptr& art, display::quality level, double scale);
+    /// How the pictures of a prepared node are chosen.
+    struct preparing {
+        display::quality level;
+        bool growing;
+    };
+
+    void prepare(const display::node& soon, const preparing& how, double scale);
+    void prepare(const display::placed_child& unbuilt, const preparing& how, double scale);
+    void prepare(const display::drawing_ptr& art, const preparing& how, double scale);
     static variant at_rest(const display::drawing& art, double zoom, display::quality level);
     static variant in_motion(const display::drawing& art, double zoom, display::quality level);
     const display::picture_ptr& obtain(const display::drawing_ptr& art, const variant& wanted);
@@ -57,6 +67,7 @@ private:
     display::quality m_quality = display::quality::high;
     bool m_patient = false;
     long m_frame = 0;
+    long m_stand_ins = 0;
     std::map<variant, kept<display::picture_ptr>> m_pictures;
     std::vector<kept<display::drawing_ptr>> m_recordings;
 };

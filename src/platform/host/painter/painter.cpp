@@ -33,7 +33,9 @@ int painter::paint(timing when) {
     m_list.build(m_stage);
     // Whatever is missing is shared out among the workers before any of it is waited for.
     for (const quad& item : m_list.quads()) {
-        if (item.picture) m_pixels.request(item.picture);
+        if (!item.picture) continue;
+        if (!m_pixels.ready(item.picture)) ++m_missed;
+        m_pixels.request(item.picture);
     }
     cut_hidden_parts();
     upload_pictures();
@@ -64,8 +66,8 @@ void painter::prepare_picture(const display::picture_ptr& soon) {
     if (soon) m_pixels.request(soon);
 }
 
-void painter::prepare_node(const display::node& soon) {
-    m_live_art.prepare(soon, m_stage.render_quality());
+void painter::prepare_node(const display::node& soon, display::stage::showing how) {
+    m_live_art.prepare(soon, m_stage.render_quality(), how == display::stage::showing::growing);
 }
 
 /// Only quads that lie pixel for pixel are cut or cover others; the rest are shown whole or not.

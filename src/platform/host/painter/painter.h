@@ -23,6 +23,9 @@ public:
     /// Gives the number of draw calls.
     int paint(timing when = timing::prompt);
     void await_pictures() { m_pixels.await_all(); }
+    /// How often a frame wanted a picture that was not made yet, so that it waited for the
+    /// pixels or showed another size. What was prepared in time is never missed.
+    long pictures_missed() const { return m_missed + m_live_art.stand_ins(); }
     /// What the last `paint` left in the frame buffer.
     display::image read_pixels() const;
 
@@ -33,7 +36,7 @@ private:
     };
 
     void prepare_picture(const display::picture_ptr& soon);
-    void prepare_node(const display::node& soon);
+    void prepare_node(const display::node& soon, display::stage::showing how);
     void cut_hidden_parts();
     void add_piece(const quad& item, const rect& part);
     rect solid_part(const quad& item);
@@ -52,8 +55,10 @@ private:
     texture_set m_textures;
     batch m_batch;
     long m_frame = 0;
+    long m_missed = 0;
     handler<const display::picture_ptr&> m_on_prepare_picture{this, &painter::prepare_picture};
-    handler<const display::node&> m_on_prepare_node{this, &painter::prepare_node};
+    handler<const display::node&, display::stage::showing> m_on_prepare_node{
+        this, &painter::prepare_node};
 };
 
 }  // namespace korvath::host
