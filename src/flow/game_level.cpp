@@ -38,6 +38,23 @@ constexpr burst BURSTS[] = {
     {"fxexplosion", 4, 0.5, 0.5},
 };
 
+/// What play shows now and then, long after the level was built: chests burst, taps ring, gems
+/// fly to the counter, achievements slide in. Each is drawn the same in every level.
+constexpr std::string_view SHOWN_IN_PLAY[] = {"fx_bonus_hit", "fx_bonus_pendulum_hit", "click_anm",
+                                              "img_diamond", "ach_obj"};
+
+/// Has their pictures made while the game starts, so that no frame of play waits for them. They
+/// come and go at many sizes.
+void announce_what_play_shows() {
+    display::stage& stage = *display::stage::get_instance();
+    for (const std::string_view cls : SHOWN_IN_PLAY) {
+        stage.prepare(*game_utils::create_clip(cls), display::stage::showing::growing);
+    }
+    for (const burst& each : BURSTS) {
+        stage.prepare(*game_utils::create_clip(each.cls), display::stage::showing::growing);
+    }
+}
+
 /// The get-ready message hangs high, and moves down where it would hide a knight who starts there.
 constexpr double BEHIND_GET_READY_Y = 250;
 constexpr vec2 LOWERED_GET_READY{common::CONST_FRAME_HALF_WIDTH, 430};
@@ -68,6 +85,7 @@ game_level::game_level(physics::world& space)
                                  std::string(cls));
     }
     add_child(m_background_obj);
+    announce_what_play_shows();
 }
 
 game_level::~game_level() = default;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/consts.h"
+#include "app/display_utils.h"
 #include "app/screen.h"
 #include "flow/artefact_manager.h"
 #include "flow/game_level.h"
 #include "flow/level_table.h"
+#include "platform/host/headless_host.h"
 #include "player/phys_player.h"
 #include "scn/hints.h"
 #include "support/game.h"
@@ -87,6 +90,26 @@ TEST(level, a_win_counts_gems_still_in_flight_and_is_saved_once) {
     EXPECT_EQ(game.level().get_level_rank(), 0);
     game.run_until_a_window();
     EXPECT_EQ(game.saved(), after_first);
+}
+
+/// Chests, taps, gem flights and bursts come long after the level was built, in any level.
+TEST(level, what_play_shows_now_and_then_waits_for_no_picture_the_first_time) {
+    host::headless_host host;
+    host.paint();  // The painter hears of what is announced from its first frame on.
+    lab::game_driver game(host);
+    game.enter_level(9);
+    host.paint();
+    host.await_pictures();
+    const long missed = host.pictures_missed();
+    for (const std::string_view cls : {"fx_bonus_hit", "fx_bonus_pendulum_hit", "click_anm",
+                                       "img_diamond", "fxstars", "fxbonuscrash", "fxexplosion"}) {
+        const display::clip_ptr piece = game_utils::create_clip(cls);
+        piece->set_position({common::CONST_FRAME_HALF_WIDTH, common::CONST_FRAME_HALF_HEIGHT});
+        game.level()->add_child(piece);
+        host.paint();
+        piece->detach();
+        EXPECT_EQ(host.pictures_missed(), missed) << cls;
+    }
 }
 
 TEST(level, next_leads_on_with_adverts_and_reports_and_ends_at_the_closing_scene) {
