@@ -33,8 +33,9 @@ help_object::help_object(const placed_item& item)
       m_is_centered(has_property(item.props, "center")) {
     if (!item.anim) replace_child_with_rastr(*m_gfx, "base", /*copy=*/true);
     m_gfx->set_pointer_input(true);
-    using showing = display::stage::showing;
-    display::stage::get_instance()->prepare(*m_gfx, m_tween ? showing::growing : showing::still);
+    // Only at the size it rests at: a panel is large, the sizes of its way up would make a level
+    // take a third longer to build, and the one made stands in for them while they are made.
+    display::stage::get_instance()->prepare(*m_gfx);
 }
 
 void help_object::destroy() {

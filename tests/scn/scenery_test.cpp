@@ -147,16 +147,17 @@ TEST(hints, the_eleventh_is_closed_at_once) {
     EXPECT_EQ(set.news().back(), "done 1");
 }
 
-TEST(hints, those_that_pop_in_and_signs_are_announced_with_their_way_up) {
+TEST(hints, signs_are_announced_with_their_way_up_and_panels_at_rest) {
     stage_set set(put("HLP_plain", "id1_tween") + put("HLP_plain", "id2") + put("IDH_sign", "id3"));
-    lines growing;
+    lines announced;
     handler<const display::node&, display::stage::showing> note(
         [&](const display::node& soon, display::stage::showing how) {
-            if (how == display::stage::showing::growing) growing.push_back(soon.class_name());
+            const bool growing = how == display::stage::showing::growing;
+            announced.push_back(soon.class_name() + (growing ? " growing" : ""));
         });
     note.listen(set.stage->on_prepare_node);
     set.load();
-    EXPECT_EQ(growing, (lines{"HLP_plain", "IDH_sign"}));
+    EXPECT_EQ(announced, (lines{"HLP_plain", "HLP_plain", "IDH_sign growing"}));
 }
 
 /// A camera on a probe in a level of three frames, before a background with four clouds.
