@@ -59,14 +59,6 @@ void scale_new_filters(display::node& object, double factor, std::set<display::n
 /// a pixel, since some pictures are drawn at a scale of their own.
 constexpr double LARGEST_PICTURE_AREA = 2'000'000;
 
-/// The class that the source was made from, or the nearest one that holds it; it may be none.
-std::string class_of(const display::node& source) {
-    for (const display::node* at = &source; at; at = at->parent()) {
-        if (!at->class_name().empty()) return at->class_name();
-    }
-    return {};
-}
-
 std::string whole_number(double value) {
     std::ostringstream text;
     text << std::fixed << std::setprecision(0) << std::floor(value);
@@ -80,7 +72,7 @@ void refuse_if_too_large(const display::node& source, double width, double heigh
     const double most = LARGEST_PICTURE_AREA * scale * scale;
     if (width * height <= most) return;
 
-    const std::string cls = class_of(source);
+    const std::string& cls = source.owning_class();
     const auto* classes = library::asset_library::get_instance();
     const bool known = !cls.empty() && classes && classes->contains(cls);
     const std::string maker = known ? classes->location_of(cls) + ": " + cls : "the game";

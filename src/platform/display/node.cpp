@@ -16,6 +16,12 @@ const std::string& node::class_name() const {
     return none;
 }
 
+const std::string& node::owning_class() const {
+    const node* owner = this;
+    while (owner->class_name().empty() && owner->m_parent) owner = owner->m_parent;
+    return owner->class_name();
+}
+
 const drawing_ptr& node::artwork() const {
     static const drawing_ptr none;
     return none;
@@ -110,9 +116,7 @@ node_ptr node::child_by_name(std::string_view name) const {
 }
 
 void node::report_missing_child(std::string_view name) const {
-    const node* owner = this;
-    while (owner->class_name().empty() && owner->m_parent) owner = owner->m_parent;
-    throw fatal_error("class '" + owner->class_name() + "' needs a child '" + std::string(name) +
+    throw fatal_error("class '" + owning_class() + "' needs a child '" + std::string(name) +
                       (child_by_name(name) ? "' of another kind" : "'"));
 }
 

@@ -40,6 +40,8 @@ public:
     void set_name(std::string name) { m_name = std::move(name); }
     /// The library class that it is an instance of; empty for any other node.
     virtual const std::string& class_name() const;
+    /// Its own class, or that of the nearest container that has one; empty if none does.
+    const std::string& owning_class() const;
 
     // Placement
 
