@@ -165,9 +165,13 @@ std::error_code write_new(const fs::path& path, std::string_view text) {
     return error;
 }
 
-/// The name for the n-th kept copy: .damaged, .damaged2, ...
+/// The n-th name of one kind beside the save: game.txt.new, game.txt.new2, ...
+fs::path beside(const fs::path& path, std::string_view kind, int n) {
+    return path.string() + '.' + std::string(kind) + (n > 1 ? std::to_string(n) : "");
+}
+
 fs::path kept_name(const fs::path& path, int n) {
-    return path.string() + ".damaged" + (n > 1 ? std::to_string(n) : "");
+    return beside(path, "damaged", n);
 }
 
 /// A link needs no free space. A save that is itself a link is copied instead, so that what is
@@ -187,7 +191,8 @@ void keep_damaged(const fs::path& path, std::string_view text) {
     constexpr int MOST_COPIES = 1000;
     trouble kept;
     for (int n = 1; n <= MOST_COPIES; ++n) {
-        kept = {kept_name(path, n), keep_as(path, kept_name(path, n), text)};
+        const fs::path name = kept_name(path, n);
+        kept = {name, keep_as(path, name, text)};
         if (kept.error != std::errc::file_exists) break;
     }
     const std::string outcome =
@@ -202,7 +207,7 @@ void keep_damaged(const fs::path& path, std::string_view text) {
 constexpr int DRAFT_NAMES = 4;
 
 fs::path draft_name(const fs::path& path, int n) {
-    return path.string() + ".new" + (n > 1 ? std::to_string(n) : "");
+    return beside(path, "new", n);
 }
 
 /// Clears what stands at a draft's name, and tells why it cannot; nothing if it is a folder.
