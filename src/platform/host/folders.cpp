@@ -33,7 +33,7 @@ fs::path user_data_folder() {
     // A relative folder would depend on where the game was started, so it does not count.
     if (const fs::path data = from_environment("XDG_DATA_HOME"); data.is_absolute()) return data;
     fs::path home = from_environment("HOME");
-    if (const passwd* user = home.empty() ? getpwuid(getuid()) : nullptr) home = user->pw_dir;
+    if (const passwd* user = home.is_absolute() ? nullptr : getpwuid(getuid())) home = user->pw_dir;
     return home / ".local/share";
 }
 

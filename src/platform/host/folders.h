@@ -8,7 +8,9 @@ namespace korvath::host {
 /// tree, or in ../share/korvath once installed. Throws `fatal_error` if they are in neither.
 std::filesystem::path find_assets();
 
-/// Where the user's programs keep their data: $XDG_DATA_HOME, or else ~/.local/share.
+/// Where the user's programs keep their data: $XDG_DATA_HOME, or else ~/.local/share, with the
+/// home folder of $HOME or else of the user's account. A relative folder in either variable is
+/// not followed, since it would depend on where the game was started.
 std::filesystem::path user_data_folder();
 
 }  // namespace korvath::host

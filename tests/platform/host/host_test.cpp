@@ -1,5 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "platform/base/files.h"
 #include "platform/host/folders.h"
@@ -114,24 +116,29 @@ TEST(headless_host, saves_after_each_frame_and_steps_no_further_than_the_exit) {
     EXPECT_EQ(application->text, "resize focus frame frame close ");
 }
 
-TEST(user_data_folder, follows_an_absolute_xdg_data_home_and_else_the_home_folder) {
+TEST(user_data_folder, follows_absolute_folders_only_of_xdg_data_home_and_then_home) {
+    const std::string account = getpwuid(getuid())->pw_dir;
     const struct {
         const char* xdg;
-        const char* expected;
+        const char* home;
+        std::string expected;
     } cases[] = {
-        {"/srv/saves", "/srv/saves"},
-        {"saves", "/home/knight/.local/share"},
-        {"", "/home/knight/.local/share"},
+        {"/srv/saves", "/home/knight", "/srv/saves"},
+        {"saves", "/home/knight", "/home/knight/.local/share"},
+        {"", "/home/knight", "/home/knight/.local/share"},
+        {"", "knight", account + "/.local/share"},
+        {"saves", "", account + "/.local/share"},
     };
-    const std::string old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* old_home = std::getenv("HOME");
+    const std::string kept_home = old_home ? old_home : "";
     const char* old_xdg = std::getenv("XDG_DATA_HOME");
     const std::string kept_xdg = old_xdg ? old_xdg : "";
-    setenv("HOME", "/home/knight", 1);
-    for (const auto& [xdg, expected] : cases) {
+    for (const auto& [xdg, home, expected] : cases) {
         setenv("XDG_DATA_HOME", xdg, 1);
-        EXPECT_EQ(user_data_folder(), expected) << "XDG_DATA_HOME=" << xdg;
+        setenv("HOME", home, 1);
+        EXPECT_EQ(user_data_folder(), expected) << "XDG_DATA_HOME=" << xdg << " HOME=" << home;
     }
-    setenv("HOME", old_home.c_str(), 1);
+    old_home ? setenv("HOME", kept_home.c_str(), 1) : unsetenv("HOME");
     old_xdg ? setenv("XDG_DATA_HOME", kept_xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
 }
 
