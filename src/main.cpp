@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "app/user_game_data.h"
 #include "platform/base/random.h"
 #include "platform/host/window_host.h"
 
@@ -11,7 +12,8 @@ int main() {
     using namespace korvath;
     try {
         random::seed(std::random_device()());
-        host::window_host window({.data_folder = host::user_data_folder()});
+        host::window_host window({.data_folder = host::user_data_folder(),
+                                  .first_table = std::string(user_game_data::STORE_NAME)});
         window.launch(std::make_shared<Main>());
         window.run();
         return EXIT_SUCCESS;

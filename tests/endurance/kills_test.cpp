@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -45,7 +46,7 @@ pid_t launch(const fs::path& data_folder) {
 }
 
 /// Waits at most `patience` for the game to open a file of the folder whose name ends so: its save
-/// file, which it reads once its window is up, or the draft that will replace it.
+/// file, which it reads before its window opens, or the draft that will replace it.
 bool opens(int watch, std::string_view ending, std::chrono::milliseconds patience) {
     const auto end = std::chrono::steady_clock::now() + patience;
     for (pollfd wait_for{watch, POLLIN, 0};;) {
@@ -125,12 +126,28 @@ std::chrono::milliseconds kill_around_the_save(const fs::path& home, std::mt1993
                   : 0ms;
 }
 
+/// Whether the process has a handler of its own for the signal, as its status says.
+bool catches(pid_t process, int signal) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigCgt:")) {
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+        }
+    }
+    return false;
+}
+
 /// The program, started on what the kills left, runs and leaves as it should.
 void play_briefly(const fs::path& home) {
     const int watch = inotify_init1(IN_CLOEXEC);
     inotify_add_watch(watch, (home / "korvath").c_str(), IN_OPEN);
     const pid_t game = launch(home);
     EXPECT_TRUE(opens(watch, "", 60s));
+    // The window's library takes a SIGTERM as the closing of the window once the window is up.
+    for (const auto end = std::chrono::steady_clock::now() + 60s;
+         !catches(game, SIGTERM) && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(10ms);
+    }
     kill(game, SIGTERM);  // As closing the window does.
     int status = 0;
     waitpid(game, &status, 0);

@@ -42,6 +42,26 @@ TEST_F(program_test, starts_anywhere_saves_and_leaves_cleanly_when_closed) {
     EXPECT_EQ(read("korvath/korvath.txt"), "l0rank=-1\nl0status=unlocked\n");
 }
 
+TEST_F(program_test, a_second_game_on_the_same_save_says_so_changes_nothing_and_fails) {
+    EXPECT_EQ(run(R"(
+        SDL_VIDEODRIVER=offscreen "$game" 2>first &
+        until [ -f korvath/korvath.txt ] || ! kill -0 $!; do sleep 0.05; done
+        ls -l --full-time korvath >before
+        SDL_VIDEODRIVER=offscreen "$game"
+        echo $? >second
+        ls -l --full-time korvath >after
+        kill $!
+        wait $!)"),
+              0)
+        << read("first");
+    EXPECT_EQ(read("second"), "1\n");
+    EXPECT_EQ(read("errors"), "korvath: " + (m_folder.path() / "korvath/korvath.txt").string() +
+                                  " is in use by another running game; this one stops and leaves "
+                                  "it to that\n");
+    EXPECT_EQ(read("after"), read("before"));
+    EXPECT_EQ(read("korvath/korvath.txt"), "l0rank=-1\nl0status=unlocked\n");
+}
+
 TEST_F(program_test, on_a_full_disk_it_says_so_plays_on_and_saves_when_there_is_room) {
     // A limit of no bytes to a file refuses every write as a full disk does, until it is lifted.
     // The messages go through a pipe, which the limit does not reach.

@@ -16,6 +16,7 @@ runtime::runtime(const settings& setup, store::storage::writing writing)
       m_mixer(setup.assets / "sounds"),
       m_design_height(setup.design_height),
       m_library(class_folders(setup)) {
+    if (!setup.first_table.empty()) m_storage.open(setup.first_table);
     m_stage->resize(setup.screen_size);
 }
 

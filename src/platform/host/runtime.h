@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/mixer.h"
@@ -24,6 +25,9 @@ struct settings {
     std::vector<std::filesystem::path> more_classes = {};
     /// Where the store keeps its files; when empty, nothing outlives the run.
     std::filesystem::path data_folder = {};
+    /// A table of the store that is opened before anything else, so that a second run on the same
+    /// data folder stops before it opens a window. Empty for none.
+    std::string first_table = {};
 };
 
 /// All of the platform that an application reaches through singletons, and the application on it.

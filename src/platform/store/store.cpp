@@ -1,6 +1,7 @@
 #include "platform/store/store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +10,8 @@
 #include <charconv>
 #include <cstdio>
 #include <future>
-#include <sstream>
 #include <system_error>
+#include <utility>
 
 namespace korvath::store {
 namespace {
@@ -19,6 +20,15 @@ namespace fs = std::filesystem;
 
 /// Five seconds of play: a full disk is not hammered at every frame.
 constexpr int COMMITS_BETWEEN_RETRIES = 200;
+
+/// The game's own save, every level and achievement in it, is some 130 lines of at most 20 bytes,
+/// under 3 KB. A file hundreds of times that size is no save that the game wrote, and is read no
+/// further, so that whatever stands at the save's name costs no more memory than a save.
+constexpr std::size_t MOST_SAVE_BYTES = 1 << 20;
+constexpr std::size_t MOST_LINE_BYTES = 4096;
+
+/// Some editors begin a file with it when they save it as UTF-8.
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 bool is_plain(char c) {
     return c >= ' ' && c <= '~';
@@ -56,6 +66,7 @@ std::optional<std::string> unescaped(std::string_view text) {
 }
 
 bool parse_line(std::string_view line, table::entries& into) {
+    if (line.size() > MOST_LINE_BYTES) return false;
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.empty()) return true;
     const auto equals = line.find('=');
@@ -67,10 +78,14 @@ bool parse_line(std::string_view line, table::entries& into) {
 }
 
 /// Takes every readable line; false if there were others.
-bool parse(const std::string& text, table::entries& into) {
+bool parse(std::string_view text, table::entries& into) {
+    if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
     bool intact = true;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) intact &= parse_line(line, into);
+    while (!text.empty()) {
+        const auto end = std::min(text.find('\n'), text.size());
+        intact &= parse_line(text.substr(0, end), into);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
     return intact;
 }
 
@@ -84,9 +99,12 @@ std::string serialized(const table::entries& entries) {
 struct trouble {
     fs::path file;
     std::error_code error;
+    /// Said in place of the error's own message, where that would not tell what is wrong.
+    std::string reason = {};
 
     explicit operator bool() const { return bool(error); }
     bool operator==(const trouble&) const = default;
+    std::string message() const { return reason.empty() ? error.message() : reason; }
 };
 
 std::error_code last_error() {
@@ -94,9 +112,13 @@ std::error_code last_error() {
 }
 
 /// A save as it was found: its text, or why it could not be read, or neither if none is made yet.
+/// The text is whole unless the file is larger than any save.
 struct found {
     std::optional<std::string> text;
     std::string unreadable;
+    std::uintmax_t size = 0;
+
+    bool whole() const { return size <= MOST_SAVE_BYTES; }
 };
 
 /// What stands at the name of a save that could not be opened: nothing, or a link to nothing.
@@ -106,14 +128,21 @@ found missing_or_dangling(const fs::path& path) {
     return {std::nullopt, "it is a link to nothing"};
 }
 
-std::string read_all(int descriptor, std::string& text) {
+/// Reads no more than `most` bytes, and one more to tell whether there are others.
+std::string read_at_most(int descriptor, std::size_t most, std::string& text) {
     char block[16384];
-    for (;;) {
-        const auto got = ::read(descriptor, block, sizeof block);
+    while (text.size() <= most) {
+        const auto got = ::read(descriptor, block, std::min(sizeof block, most + 1 - text.size()));
         if (got == 0) return {};
         if (got > 0) text.append(block, got);
         if (got < 0 && errno != EINTR) return last_error().message();
     }
+    return {};
+}
+
+/// The lines of a file cut at the bound, less the last, which the cut may have shortened.
+std::string_view whole_lines(std::string_view text) {
+    return text.substr(0, text.rfind('\n') + 1);
 }
 
 /// Without blocking on a pipe, and telling a missing save from one that is there but unreadable.
@@ -134,7 +163,9 @@ found read_save(const fs::path& path) {
         result.unreadable = "it is not a plain file";
     } else {
         std::string text;
-        result.unreadable = read_all(descriptor, text);
+        result.unreadable = read_at_most(descriptor, MOST_SAVE_BYTES, text);
+        result.size = std::max<std::uintmax_t>(kind.st_size, text.size());
+        if (!result.whole()) text.resize(whole_lines(text.substr(0, MOST_SAVE_BYTES)).size());
         if (result.unreadable.empty()) result.text = std::move(text);
     }
     ::close(descriptor);
@@ -175,31 +206,39 @@ fs::path kept_name(const fs::path& path, int n) {
 }
 
 /// A link needs no free space. A save that is itself a link is copied instead, so that what is
-/// kept is its content and not a second way to its target.
-std::error_code keep_as(const fs::path& path, const fs::path& kept, std::string_view text) {
+/// kept is its content and not a second way to its target; one larger than any save is not, since
+/// only its start was read.
+std::error_code keep_as(const fs::path& path, const fs::path& kept, const found& save) {
     struct stat kind {};
     if (::lstat(path.c_str(), &kind) == 0 && S_ISREG(kind.st_mode)) {
         if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), 0) == 0) return {};
         if (errno == EEXIST) return last_error();
     }
-    return write_new(kept, text);
+    if (!save.whole()) return std::make_error_code(std::errc::file_too_large);
+    return write_new(kept, *save.text);
+}
+
+std::string what_is_wrong(const found& save) {
+    if (save.whole()) return "is damaged";
+    return "is damaged: it has " + std::to_string(save.size) + " bytes, more than the " +
+           std::to_string(MOST_SAVE_BYTES) + " of any save";
 }
 
 /// The original stays in place until a sound file replaces it, so a kill in between loses nothing.
 /// The copy takes the first name where nothing stands, not even a link to nothing.
-void keep_damaged(const fs::path& path, std::string_view text) {
+void keep_damaged(const fs::path& path, const found& save) {
     constexpr int MOST_COPIES = 1000;
     trouble kept;
     for (int n = 1; n <= MOST_COPIES; ++n) {
         const fs::path name = kept_name(path, n);
-        kept = {name, keep_as(path, name, text)};
+        kept = {name, keep_as(path, name, save)};
         if (kept.error != std::errc::file_exists) break;
     }
     const std::string outcome =
         kept ? "no copy could be kept as " + kept.file.string() + ": " + kept.error.message()
              : "it is kept as " + kept.file.string();
-    std::fprintf(stderr, "%s is damaged; its readable lines are used and %s\n", path.c_str(),
-                 outcome.c_str());
+    std::fprintf(stderr, "%s %s; its readable lines are used and %s\n", path.c_str(),
+                 what_is_wrong(save).c_str(), outcome.c_str());
 }
 
 /// A draft stands beside the save. Whatever an earlier run left at its name is removed, if it is
@@ -232,11 +271,31 @@ trouble write_draft(const fs::path& path, const std::string& text) {
     return {draft_name(path, 1), std::make_error_code(std::errc::is_a_directory)};
 }
 
-trouble replace_file(const fs::path& path, const std::string& text) {
-    const fs::path folder = path.parent_path();
+/// The first name on the way to a folder that is not one, and what it is instead.
+trouble in_the_way(const fs::path& folder, std::error_code error) {
+    fs::path way;
+    for (const fs::path& part : folder) {
+        way /= part;
+        struct stat link {
+        }, target{};
+        if (::lstat(way.c_str(), &link) != 0) break;
+        const bool reached = ::stat(way.c_str(), &target) == 0;
+        if (reached && S_ISDIR(target.st_mode)) continue;
+        if (!S_ISLNK(link.st_mode)) return {way, error, "it is a file, not a folder"};
+        return {way, error, reached ? "it is a link to a file" : "it is a link to nothing"};
+    }
+    return {folder, error};
+}
+
+trouble make_folder(const fs::path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) return {folder, error};
+    return error ? in_the_way(folder, error) : trouble();
+}
+
+trouble replace_file(const fs::path& path, const std::string& text) {
+    const fs::path folder = path.parent_path();
+    if (const trouble cannot = make_folder(folder)) return cannot;
     const trouble draft = write_draft(path, text);
     if (draft) return draft;
     if (::rename(draft.file.c_str(), path.c_str()) != 0) {
@@ -250,6 +309,47 @@ trouble replace_file(const fs::path& path, const std::string& text) {
         ::fsync(descriptor);
         ::close(descriptor);
     }
+    return {};
+}
+
+/// A file descriptor that closes itself.
+class descriptor {
+public:
+    descriptor() = default;
+    explicit descriptor(int number) : m_number(number) {}
+    descriptor(descriptor&& other) noexcept : m_number(std::exchange(other.m_number, -1)) {}
+    descriptor& operator=(descriptor&& other) noexcept {
+        std::swap(m_number, other.m_number);
+        return *this;
+    }
+    ~descriptor() {
+        if (m_number >= 0) ::close(m_number);
+    }
+
+    int get() const { return m_number; }
+
+private:
+    int m_number = -1;
+};
+
+/// The save's folder is locked rather than the save, which is replaced at every write; a lock file
+/// would be one more thing left in the folder. The system drops the lock with the descriptor,
+/// however the process ends, so a killed game never keeps the next one out.
+descriptor hold(const fs::path& save) {
+    const fs::path folder = save.parent_path();
+    if (make_folder(folder))
+        return {};  // Nothing can be saved either, and the first write says why.
+    descriptor held(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (held.get() >= 0 && ::flock(held.get(), LOCK_EX | LOCK_NB) == 0) return held;
+    if (errno == EWOULDBLOCK) {
+        throw held_elsewhere(
+            save.string() +
+            " is in use by another running game; this one stops and leaves it to that");
+    }
+    std::fprintf(stderr,
+                 "cannot lock %s: %s; play goes on and saves, but a second game started on it "
+                 "would not be stopped\n",
+                 folder.c_str(), last_error().message().c_str());
     return {};
 }
 
@@ -283,12 +383,14 @@ struct storage::file {
         const trouble outcome = write.get();
         if (outcome && outcome != failure) {
             std::fprintf(stderr, "cannot save %s: %s; will try again\n", outcome.file.c_str(),
-                         outcome.error.message().c_str());
+                         outcome.message().c_str());
         }
         failure = outcome;
         commits_since_write = 0;
     }
 
+    /// First, so that it is the last to go, after the final write.
+    descriptor lock;
     table content;
     fs::path path;
     std::future<trouble> write;
@@ -308,24 +410,27 @@ storage::~storage() {
 }
 
 table& storage::open(std::string_view name) {
-    auto& slot = m_files[std::string(name)];
-    if (slot) return slot->content;
-    slot = std::make_unique<file>();
-    if (m_folder.empty()) return slot->content;
+    if (const auto known = m_files.find(name); known != m_files.end())
+        return known->second->content;
+    auto opened = std::make_unique<file>();
+    if (!m_folder.empty()) load(*opened, name);
+    return m_files.emplace(name, std::move(opened)).first->second->content;
+}
 
-    slot->path = m_folder / name / (std::string(name) + ".txt");
-    const found save = read_save(slot->path);
+void storage::load(file& target, std::string_view name) const {
+    target.path = m_folder / name / (std::string(name) + ".txt");
+    target.lock = hold(target.path);
+    const found save = read_save(target.path);
     if (!save.unreadable.empty()) {
         std::fprintf(
             stderr,
             "cannot read %s: %s; play goes on without saving, and the file is left as it is\n",
-            slot->path.c_str(), save.unreadable.c_str());
-        slot->left_alone = true;
-    } else if (save.text && !parse(*save.text, slot->content.m_entries)) {
-        keep_damaged(slot->path, *save.text);
-        slot->content.m_changed = true;
+            target.path.c_str(), save.unreadable.c_str());
+        target.left_alone = true;
+    } else if (save.text && (!parse(*save.text, target.content.m_entries) || !save.whole())) {
+        keep_damaged(target.path, save);
+        target.content.m_changed = true;
     }
-    return slot->content;
 }
 
 void storage::commit() {

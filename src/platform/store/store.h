@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/error.h"
 #include "platform/base/singleton.h"
 
 namespace korvath::store {
@@ -27,9 +28,17 @@ private:
     bool m_changed = false;
 };
 
+/// Another running program holds the table's file; `what()` names it.
+class held_elsewhere : public fatal_error {
+public:
+    using fatal_error::fatal_error;
+};
+
 /// Keeps named tables in NAME/NAME.txt under a data folder, one `key=value` to a line.
 /// A file is only ever replaced whole, so a kill at any moment leaves the old or the new content.
 /// Its draft and the copy kept of a damaged file are made new, never written through a link.
+/// While a storage has a table open, no other storage, in this process or another, may open it:
+/// the last to write would undo what the other saved.
 /// Trouble with the disk is reported on stderr and never reaches the game; a file that is there
 /// but cannot be read is left as it is, and its table lives in memory only.
 class storage : public singleton<storage> {
@@ -42,7 +51,8 @@ public:
     /// Flushes.
     ~storage();
 
-    /// Reads the table, or starts an empty one. It lives as long as the storage.
+    /// Holds the table's file for as long as the storage lives, then reads it, or starts an empty
+    /// table. Throws `held_elsewhere`, having changed nothing, if another storage holds it.
     table& open(std::string_view name);
 
     /// Writes out what has changed, as one piece; the host calls it after every frame.
@@ -53,6 +63,7 @@ public:
 
 private:
     struct file;
+    void load(file& target, std::string_view name) const;
     void write(file& target);
 
     std::filesystem::path m_folder;

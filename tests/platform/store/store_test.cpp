@@ -1,12 +1,17 @@
 #include "platform/store/store.h"
 
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <fstream>
 
 #include "platform/base/files.h"
@@ -58,7 +63,8 @@ TEST_F(store_test, any_text_survives_a_restart_even_behind_a_write_under_way) {
 
 TEST_F(store_test, a_damaged_file_is_kept_and_its_readable_lines_are_used) {
     using namespace std::string_literals;
-    const std::string damaged = "a=1\r\nrubbish\nb=\0\xff\nc=%4\nd=4"s;
+    const std::string damaged =
+        "a=1\r\nrubbish\nb=\0\xff\nc=%4\ne=" + std::string(5000, 'e') + "\nd=4"s;
     for (const char* kept_as : {"game.txt.damaged", "game.txt.damaged2"}) {
         std::filesystem::remove(m_folder.path() / "game/game.txt");
         save(damaged);
@@ -232,6 +238,164 @@ TEST_F(store_test, a_process_killed_mid_write_leaves_the_old_content) {
 
     storage(m_folder.path()).open("game").set("a", "3");
     EXPECT_EQ(saved(), "a=3\n");
+}
+
+TEST_F(store_test, a_mark_that_an_editor_puts_at_the_start_is_skipped) {
+    save(
+        "\xEF\xBB\xBF"
+        "a=1\nb=2\n");
+    CaptureStderr();
+    storage disk(m_folder.path());
+    EXPECT_EQ(disk.open("game").all(), (table::entries{{"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_FALSE(std::filesystem::exists(m_folder.path() / "game/game.txt.damaged"));
+}
+
+/// Runs `body` in a child process and returns the most memory that the child had in use, in KB.
+long peak_memory_of(void (*body)(const std::filesystem::path&), const std::filesystem::path& at) {
+    const pid_t child = fork();
+    if (child == 0) {
+        body(at);
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return usage.ru_maxrss;
+}
+
+TEST_F(store_test, a_file_larger_than_any_save_is_read_no_further_and_kept_as_a_link) {
+    namespace fs = std::filesystem;
+    const fs::path path = m_folder.path() / "game/game.txt";
+    const auto start = [](const fs::path& folder) { storage(folder).open("game"); };
+    save("a=1\nb=2\n");
+    const long usual = peak_memory_of(start, m_folder.path());
+
+    // Gigabytes that take no room on the disk, read as zeros, after a line of a save.
+    constexpr std::uintmax_t HUGE_SIZE = std::uintmax_t(4) << 30;
+    save("a=1\n");
+    fs::resize_file(path, HUGE_SIZE);
+    CaptureStderr();
+    const long huge = peak_memory_of(start, m_folder.path());
+    const std::string said = GetCapturedStderr();
+    EXPECT_LT(huge - usual, 16 * 1024) << "KB";
+    EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
+    EXPECT_NE(said.find(path.string() + " is damaged: it has 4294967296 bytes"), said.npos) << said;
+    EXPECT_NE(said.find("kept as " + path.string() + ".damaged"), said.npos) << said;
+    EXPECT_EQ(saved(), "a=1\n");
+
+    struct stat kept {};
+    ASSERT_EQ(::stat((path.string() + ".damaged").c_str(), &kept), 0);
+    EXPECT_EQ(std::uintmax_t(kept.st_size), HUGE_SIZE);
+    EXPECT_LT(kept.st_blocks, 64) << "the copy is the file itself, still sparse";
+}
+
+TEST_F(store_test, what_stands_in_the_way_of_the_folder_is_named) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* reason;
+        void (*make)(const fs::path& at, const fs::path& beside);
+    } cases[] = {
+        {"it is a link to nothing",
+         [](const fs::path& at, const fs::path& beside) { fs::create_symlink(beside / "no", at); }},
+        {"it is a link to a file",
+         [](const fs::path& at, const fs::path& beside) {
+             std::ofstream(beside / "file");
+             fs::create_symlink(beside / "file", at);
+         }},
+        {"it is a file, not a folder",
+         [](const fs::path& at, const fs::path&) { std::ofstream(at) << "mine\n"; }},
+    };
+    for (const auto& [reason, make] : cases) {
+        const test::temp_dir beside;
+        const fs::path folder = m_folder.path() / "game";
+        make(folder, beside.path());
+        const auto made_beside = std::distance(fs::directory_iterator(beside.path()), {});
+        CaptureStderr();
+        {
+            storage disk(m_folder.path());
+            disk.open("game").set("a", "1");
+            for (int frame = 0; frame < 500; ++frame) disk.commit();
+        }
+        const std::string said = GetCapturedStderr();
+        EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
+        EXPECT_NE(said.find("cannot save " + folder.string() + ": " + reason), said.npos) << said;
+        EXPECT_EQ(std::distance(fs::directory_iterator(beside.path()), {}), made_beside) << reason;
+        fs::remove(folder);
+    }
+}
+
+TEST_F(store_test, a_save_is_held_by_one_storage_at_a_time_and_the_second_changes_nothing) {
+    namespace fs = std::filesystem;
+    const auto listing = [this] {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : fs::directory_iterator(m_folder.path() / "game")) {
+            found[entry.path().filename()] = read_file(entry.path()).value_or("?");
+        }
+        return found;
+    };
+    save("a=1\nrubbish\n");
+    CaptureStderr();
+    {
+        storage first(m_folder.path());
+        first.open("game").set("a", "2");
+        const auto before = listing();
+        try {
+            storage second(m_folder.path());
+            second.open("game").set("a", "3");
+            ADD_FAILURE() << "a second storage opened the save";
+        } catch (const held_elsewhere& refusal) {
+            const std::string said = refusal.what();
+            EXPECT_TRUE(said.starts_with((m_folder.path() / "game/game.txt").string() +
+                                         " is in use by another running game"))
+                << said;
+        }
+        EXPECT_EQ(listing(), before);
+    }
+    GetCapturedStderr();
+    EXPECT_EQ(saved(), "a=2\n");
+    EXPECT_EQ(storage(m_folder.path()).open("game").get("a"), "2")
+        << "the lock went with the first";
+}
+
+/// Makes every later lock of this process fail with `error`, as on a file system without locks.
+void refuse_locks(int error) {
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (error & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog filter{std::size(program), program};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
+        _exit(2);
+    }
+}
+
+TEST_F(store_test, where_no_lock_can_be_had_it_says_so_once_and_saves_as_before) {
+    save("a=1\n");
+    const auto said = m_folder.path() / "said";
+    const pid_t child = fork();
+    if (child == 0) {
+        refuse_locks(ENOLCK);
+        if (!std::freopen(said.c_str(), "w", stderr)) _exit(3);
+        std::setvbuf(stderr, nullptr, _IONBF, 0);
+        storage disk(m_folder.path());
+        disk.open("game").set("a", "2");
+        for (int frame = 0; frame < 500; ++frame) disk.commit();
+        disk.open("game").set("a", "3");
+        disk.flush();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(saved(), "a=3\n");
+    EXPECT_EQ(read_file(said), "cannot lock " + (m_folder.path() / "game").string() +
+                                   ": No locks available; play goes on and saves, but a second "
+                                   "game started on it would not be stopped\n");
 }
 
 }  // namespace
