@@ -34,9 +34,10 @@ void show_if_ready(page what, std::string_view tracked_as) {
 
 device_services::device_services() {
     try {
-        if (!device().web_analytics->supported()) return;
-        device().web_analytics->start(deployment::TRACKER_PROPERTY_ID, common::VERSION);
-        m_tracker_started = true;
+        const auto& service = device().web_analytics;
+        if (!service->supported()) return;
+        service->start(deployment::TRACKER_PROPERTY_ID, common::VERSION);
+        web_tracker = service;
     } catch (...) {
         // Nobody should lose the game over its statistics.
     }
@@ -77,7 +78,7 @@ void device_services::usage_stats_deinit() {
 
 void device_services::track(std::string_view category, std::string_view action,
                             std::optional<int> value) {
-    if (m_tracker_started) device().web_analytics->send_event(category, action, value);
+    if (web_tracker) web_tracker->send_event(category, action, value);
 }
 
 void device_services::show_more_apps_btn(bool on) {

@@ -13,6 +13,9 @@ namespace korvath {
 namespace display {
 class node;
 }
+namespace services {
+class web_analytics;
+}
 
 /// The game's use of the device's adverts and analytics, from start-up to exit. The functions in
 /// `common` below reach it, and do nothing while there is none.
@@ -31,13 +34,15 @@ public:
     /// Sends an event to the web tracker, if there is one.
     void track(std::string_view category, std::string_view action, std::optional<int> value = {});
 
+    /// The device's web analytics once started for the game's property; null unless the device
+    /// has them and they started.
+    std::shared_ptr<services::web_analytics> web_tracker;
     /// Shown when the more-apps page arrives, and hidden when it fails to.
     std::weak_ptr<display::node> ads_more_apps_btn;
 
 private:
     void show_more_apps_btn(bool on);
 
-    bool m_tracker_started = false;
     bool m_ads_started = false;
     bool m_usage_started = false;
     handler<> m_on_more_apps_arrived{[this] { show_more_apps_btn(true); }};

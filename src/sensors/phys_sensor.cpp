@@ -5,28 +5,25 @@
 #include "scn/scene_utils.h"
 
 namespace korvath {
-namespace {
 
-physics::shape sensing_box(const placed_item& item) {
+physics::shape phys_sensor::sensing_box(const placed_item& item) {
     const display::clip& clip = *item.clip;
     if (const display::node_ptr area = clip.child_by_name("active_area")) {
         area->set_visible(false);
-        return physics::shape::box({area->width(), area->height()}, area->position(),
-                                   physics::STEEL);
+        return create_box({area->width(), area->height()}, area->position(),
+                          scene_consts::CONST_MTL_STEEL);
     }
     const rect outline = item.anim ? clip.bounds(matrix::scaling(clip.scale_x(), clip.scale_y()))
                                    : clip.bounds_in_parent();
-    return physics::shape::box({outline.width, outline.height}, {}, physics::STEEL);
+    return create_box({outline.width, outline.height}, {}, scene_consts::CONST_MTL_STEEL);
 }
-
-}  // namespace
 
 phys_sensor::phys_sensor(const placed_item& item, const body_kind& kind, bool keep_graphic,
                          std::unique_ptr<isensor> behaviour)
     : base_phys_object(item.props, kind),
       m_sensor(std::move(behaviour)),
       m_direction(scene_utils::rotate_point({1, 0}, item.clip->rotation()).x >= 0 ? 1 : -1) {
-    get_body().add_shape(sensing_box(item));
+    add_to_body(sensing_box(item));
     set_initial_data(item.clip->position(), item.clip->rotation());
     set_visual(item.look());
 

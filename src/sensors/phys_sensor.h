@@ -31,6 +31,8 @@ public:
     display::clip_ptr require_live_clip() const;
 
 private:
+    /// The zone's child "active_area", or else the whole look.
+    static physics::shape sensing_box(const placed_item& item);
     void activate(bool flag, base_object* activator) override;
     void update(double dt) override;
 

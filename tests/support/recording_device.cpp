@@ -46,7 +46,7 @@ struct recording_usage final : usage_analytics, recorder {
     }
 };
 
-struct recording_tracker final : web_tracker, recorder {
+struct recording_tracker final : web_analytics, recorder {
     using recorder::recorder;
 
     bool supported() const override { return device.supported; }

@@ -40,9 +40,9 @@ public:
     virtual void log_event(std::string_view /*name*/, const parameters&) {}
 };
 
-class web_tracker {
+class web_analytics {
 public:
-    virtual ~web_tracker() = default;
+    virtual ~web_analytics() = default;
     virtual bool supported() const { return false; }
     /// May throw.
     virtual void start(std::string_view /*property_id*/, std::string_view /*app_version*/) {}
@@ -70,7 +70,8 @@ struct device : singleton<device> {
 
     std::shared_ptr<advertising> adverts = std::make_shared<advertising>();
     std::shared_ptr<usage_analytics> usage = std::make_shared<usage_analytics>();
-    std::shared_ptr<web_tracker> web_analytics = std::make_shared<web_tracker>();
+    std::shared_ptr<services::web_analytics> web_analytics =
+        std::make_shared<services::web_analytics>();
     std::shared_ptr<link_opener> links = std::make_shared<link_opener>();
     std::shared_ptr<text_clipboard> clipboard = std::make_shared<text_clipboard>();
 };
