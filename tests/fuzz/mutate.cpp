@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -166,6 +167,17 @@ std::string kind_of(const std::string& message) {
     return kind;
 }
 
+/// The folder of the run, or nothing once it has said why there is none: a TMPDIR that cannot take
+/// it is named with what is wrong, in a line.
+std::optional<std::filesystem::path> folder_of_the_run() {
+    try {
+        return test::fresh_folder("korvath-fuzz-");
+    } catch (const std::runtime_error& fault) {
+        std::cerr << "fuzz: " << fault.what() << '\n';
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,7 +190,9 @@ int main(int argc, char** argv) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(argv[2]));
     damager damage(argc > 3 ? std::stoull(argv[3]) : 1, library ? svg_words : save_words);
     std::vector<std::string> inputs = first_inputs(library, argc, argv);
-    const std::filesystem::path findings = test::fresh_folder("korvath-fuzz-");
+    const auto folder = folder_of_the_run();
+    if (!folder) return 1;
+    const std::filesystem::path& findings = *folder;
     const std::filesystem::path current =
         findings / (library ? "fuzz-current.svg" : "fuzz-current.txt");
     std::cout << "a crash or a hang leaves its input as " << current.string() << std::endl;

@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +32,31 @@ TEST(fuzz, writes_only_under_its_temporary_folder) {
     EXPECT_EQ(findings.parent_path(), temporary.path());
     EXPECT_TRUE(fs::exists(findings / "fuzz-found-1.svg"));
     EXPECT_FALSE(fs::exists(findings / "fuzz-current.svg"));
+}
+
+/// A TMPDIR that cannot take the folder of the run is named, with what is wrong, in one line, and
+/// the run fails at once.
+TEST(fuzz, a_temporary_folder_that_cannot_be_used_is_named_in_a_line) {
+    const test::temp_dir around;
+    const fs::path locked = around.path() / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::pair<fs::path, const char*> cases[] = {
+        {around.path() / "missing", "does not exist"},
+        {around.write("file", "text"), "is not a folder"},
+        // Whoever may write anything is not stopped by the folder's mode.
+        {locked, geteuid() == 0 ? nullptr : "cannot take a new folder: Permission denied"},
+    };
+    const fs::path said = around.path() / "said.txt";
+    for (const auto& [folder, reason] : cases) {
+        if (!reason) continue;
+        const std::string command = "TMPDIR=" + folder.string() +
+                                    " " KORVATH_FUZZ " library 1 > /dev/null 2> " + said.string();
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << folder << ": " << status;
+        EXPECT_EQ(korvath::read_file(said),
+                  "fuzz: TMPDIR " + folder.string() + " " + reason + "\n");
+    }
 }
 
 }  // namespace
