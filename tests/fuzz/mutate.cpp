@@ -3,10 +3,11 @@
 //     fuzz library|save SECONDS [SEED] [FILE...]
 //
 // The files are the first inputs; without them the shipped art, or a save file, is used. All that
-// it writes goes into a new folder under TMPDIR, which it names first. The input under way is kept
-// there as fuzz-current.svg (or .txt), so that it is left behind by a crash, and an alarm ends an
-// input that hangs. An input that is refused with a message not seen before is kept to be damaged
-// further, and is written beside it as fuzz-found-N. The folder stays only if it holds something.
+// it writes goes into a new folder under TMPDIR, which it names first, so that a crash or a kill
+// leaves nothing elsewhere. The input under way is kept there as fuzz-current.svg (or .txt), so
+// that it is left behind by a crash, and an alarm ends an input that hangs. An input that is
+// refused with a message not seen before is kept to be damaged further, and is written beside it
+// as fuzz-found-N. The folder stays only if it holds something.
 #include <unistd.h>
 
 #include <chrono>
@@ -195,6 +196,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path& findings = *folder;
     const std::filesystem::path current =
         findings / (library ? "fuzz-current.svg" : "fuzz-current.txt");
+    // Where each input is read from: in the folder of the run, so that a kill leaves it there too.
+    const std::filesystem::path scratch = findings / "scratch";
     std::cout << "a crash or a hang leaves its input as " << current.string() << std::endl;
     // The save reader names every damaged file on the standard error.
     if (!library) std::freopen("/dev/null", "w", stderr);
@@ -207,10 +210,10 @@ int main(int argc, char** argv) {
         fuzz::write(current, input);
         alarm(SECONDS_TO_HANG);
         if (!library) {
-            fuzz::save_input(input);
+            fuzz::save_input(input, scratch);
             continue;
         }
-        const std::string fault = fuzz::library_input(input);
+        const std::string fault = fuzz::library_input(input, scratch);
         if (!fault.empty() && seen.insert(kind_of(fault)).second) {
             std::cout << fault << '\n';
             fuzz::write(findings / ("fuzz-found-" + std::to_string(seen.size()) + ".svg"), input);
@@ -218,6 +221,7 @@ int main(int argc, char** argv) {
         }
     }
     alarm(0);
+    std::filesystem::remove_all(scratch);
     std::filesystem::remove(current);
     std::cout << runs << " inputs, " << seen.size() << " kinds of refusal, none harmful\n";
     if (std::filesystem::is_empty(findings)) {
