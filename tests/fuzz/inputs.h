@@ -19,11 +19,17 @@ namespace fuzz {
 
 namespace fs = std::filesystem;
 
-/// A folder of this process's own, emptied before each input and removed at exit. Point TMPDIR
-/// at a folder in memory for speed.
-inline const test::temp_dir& scratch() {
+/// Where an input is read from unless the caller names a folder: one of this process's own,
+/// removed at exit. Point TMPDIR at a folder in memory for speed.
+inline const fs::path& own_scratch() {
     static const test::temp_dir folder;
-    for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry);
+    return folder.path();
+}
+
+/// The folder, made if need be, without what the last input left in it.
+inline const fs::path& emptied(const fs::path& folder) {
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry);
     return folder;
 }
 
@@ -33,11 +39,10 @@ inline void write(const fs::path& path, std::string_view content) {
 
 /// Reads the file as a library, makes every class, measures it, plays a few of its frames and
 /// paints it small. Gives the message of the fault that refused it, or nothing.
-inline std::string library_input(std::string_view svg) {
-    const test::temp_dir& folder = scratch();
-    folder.write("art.svg", svg);
+inline std::string library_input(std::string_view svg, const fs::path& scratch = own_scratch()) {
+    write(emptied(scratch) / "art.svg", svg);
     try {
-        korvath::library::asset_library library({folder.path()});
+        korvath::library::asset_library library({scratch});
         const auto stage = std::make_shared<korvath::display::stage>();
         for (const std::string& name : library.class_names()) {
             const auto clip = library.create(name);
@@ -59,18 +64,18 @@ inline std::string library_input(std::string_view svg) {
 
 /// Opens the text as a save file. What was read must come back unchanged through a write and a
 /// second reading; a file that fails that is reported as a logic error.
-inline void save_input(std::string_view text) {
-    const test::temp_dir& folder = scratch();
-    folder.write("game/game.txt", text);
+inline void save_input(std::string_view text, const fs::path& scratch = own_scratch()) {
+    fs::create_directories(emptied(scratch) / "game");
+    write(scratch / "game/game.txt", text);
     korvath::store::table::entries read;
     {
-        korvath::store::storage disk(folder.path());
+        korvath::store::storage disk(scratch);
         korvath::store::table& table = disk.open("game");
         read = table.all();
         table.set("written", "yes");
     }
     read["written"] = "yes";
-    if (korvath::store::storage(folder.path()).open("game").all() != read) {
+    if (korvath::store::storage(scratch).open("game").all() != read) {
         throw std::logic_error("a save file reads back differently once written");
     }
 }

@@ -3,16 +3,18 @@
 //     fuzz library|save SECONDS [SEED] [FILE...]
 //
 // The files are the first inputs; without them the shipped art, or a save file, is used. All that
-// it writes goes into a new folder under TMPDIR, which it names first. The input under way is kept
-// there as fuzz-current.svg (or .txt), so that it is left behind by a crash, and an alarm ends an
-// input that hangs. An input that is refused with a message not seen before is kept to be damaged
-// further, and is written beside it as fuzz-found-N. The folder stays only if it holds something.
+// it writes goes into a new folder under TMPDIR, which it names first, so that a crash or a kill
+// leaves nothing elsewhere. The input under way is kept there as fuzz-current.svg (or .txt), so
+// that it is left behind by a crash, and an alarm ends an input that hangs. An input that is
+// refused with a message not seen before is kept to be damaged further, and is written beside it
+// as fuzz-found-N. The folder stays only if it holds something.
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -166,6 +168,17 @@ std::string kind_of(const std::string& message) {
     return kind;
 }
 
+/// The folder of the run, or nothing once it has said why there is none: a TMPDIR that cannot take
+/// it is named with what is wrong, in a line.
+std::optional<std::filesystem::path> folder_of_the_run() {
+    try {
+        return test::fresh_folder("korvath-fuzz-");
+    } catch (const std::runtime_error& fault) {
+        std::cerr << "fuzz: " << fault.what() << '\n';
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,9 +191,13 @@ int main(int argc, char** argv) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(argv[2]));
     damager damage(argc > 3 ? std::stoull(argv[3]) : 1, library ? svg_words : save_words);
     std::vector<std::string> inputs = first_inputs(library, argc, argv);
-    const std::filesystem::path findings = test::fresh_folder("korvath-fuzz-");
+    const auto folder = folder_of_the_run();
+    if (!folder) return 1;
+    const std::filesystem::path& findings = *folder;
     const std::filesystem::path current =
         findings / (library ? "fuzz-current.svg" : "fuzz-current.txt");
+    // Where each input is read from: in the folder of the run, so that a kill leaves it there too.
+    const std::filesystem::path scratch = findings / "scratch";
     std::cout << "a crash or a hang leaves its input as " << current.string() << std::endl;
     // The save reader names every damaged file on the standard error.
     if (!library) std::freopen("/dev/null", "w", stderr);
@@ -193,10 +210,10 @@ int main(int argc, char** argv) {
         fuzz::write(current, input);
         alarm(SECONDS_TO_HANG);
         if (!library) {
-            fuzz::save_input(input);
+            fuzz::save_input(input, scratch);
             continue;
         }
-        const std::string fault = fuzz::library_input(input);
+        const std::string fault = fuzz::library_input(input, scratch);
         if (!fault.empty() && seen.insert(kind_of(fault)).second) {
             std::cout << fault << '\n';
             fuzz::write(findings / ("fuzz-found-" + std::to_string(seen.size()) + ".svg"), input);
@@ -204,6 +221,7 @@ int main(int argc, char** argv) {
         }
     }
     alarm(0);
+    std::filesystem::remove_all(scratch);
     std::filesystem::remove(current);
     std::cout << runs << " inputs, " << seen.size() << " kinds of refusal, none harmful\n";
     if (std::filesystem::is_empty(findings)) {

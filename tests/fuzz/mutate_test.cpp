@@ -1,7 +1,13 @@
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "platform/base/files.h"
 #include "support/temp_dir.h"
@@ -30,6 +36,66 @@ TEST(fuzz, writes_only_under_its_temporary_folder) {
     EXPECT_EQ(findings.parent_path(), temporary.path());
     EXPECT_TRUE(fs::exists(findings / "fuzz-found-1.svg"));
     EXPECT_FALSE(fs::exists(findings / "fuzz-current.svg"));
+}
+
+/// Whether a file of that name is anywhere below the folder, whose content changes meanwhile.
+bool holds_file_named(const fs::path& folder, const fs::path& name) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator at(folder, error), end; !error && at != end;
+         at.increment(error)) {
+        if (at->path().filename() == name) return true;
+    }
+    return false;
+}
+
+/// The input that it reads is in its own folder too, so that a kill leaves nothing beside it.
+TEST(fuzz, killed_while_it_reads_an_input_it_leaves_only_its_own_folder) {
+    const test::temp_dir temporary;
+    const pid_t run = fork();
+    ASSERT_NE(run, -1);
+    if (run == 0) {
+        setenv("TMPDIR", temporary.path().c_str(), 1);
+        std::freopen("/dev/null", "w", stdout);
+        execl(KORVATH_FUZZ, KORVATH_FUZZ, "library", "600", nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    bool ended = false;
+    while (!ended && !holds_file_named(temporary.path(), "art.svg")) {
+        ended = waitpid(run, &status, WNOHANG) == run;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(ended) << "it ended before it read an input, with " << status;
+    kill(run, SIGKILL);
+    waitpid(run, &status, 0);
+    const std::vector<fs::path> left(fs::directory_iterator(temporary.path()), {});
+    ASSERT_EQ(left.size(), 1u) << ::testing::PrintToString(left);
+    EXPECT_TRUE(left[0].filename().string().starts_with("korvath-fuzz-")) << left[0];
+}
+
+/// A TMPDIR that cannot take the folder of the run is named, with what is wrong, in one line, and
+/// the run fails at once.
+TEST(fuzz, a_temporary_folder_that_cannot_be_used_is_named_in_a_line) {
+    const test::temp_dir around;
+    const fs::path locked = around.path() / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::pair<fs::path, const char*> cases[] = {
+        {around.path() / "missing", "does not exist"},
+        {around.write("file", "text"), "is not a folder"},
+        // Whoever may write anything is not stopped by the folder's mode.
+        {locked, geteuid() == 0 ? nullptr : "cannot take a new folder: Permission denied"},
+    };
+    const fs::path said = around.path() / "said.txt";
+    for (const auto& [folder, reason] : cases) {
+        if (!reason) continue;
+        const std::string command = "TMPDIR=" + folder.string() +
+                                    " " KORVATH_FUZZ " library 1 > /dev/null 2> " + said.string();
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << folder << ": " << status;
+        EXPECT_EQ(korvath::read_file(said),
+                  "fuzz: TMPDIR " + folder.string() + " " + reason + "\n");
+    }
 }
 
 }  // namespace

@@ -127,10 +127,22 @@ void source_index::add_class(source_file& file, const element& found, std::size_
 
 source_file& source_index::file_of(std::string_view class_name) const {
     const auto found = m_classes.find(class_name);
-    if (found == m_classes.end()) {
-        throw fatal_error("the library has no class '" + std::string(class_name) + "'");
-    }
+    if (found == m_classes.end()) throw fatal_error(no_class(class_name));
     return *found->second;
+}
+
+std::string source_index::no_class(std::string_view class_name) const {
+    std::string message = "the library has no class '" + std::string(class_name) + "'";
+    // Each level is alone in a file named after it, so such a file without its class has lost the
+    // id, most likely to a save that shortened the ids.
+    std::string holders;
+    for (const source_file& file : m_files) {
+        if (file.path.stem().string() != class_name) continue;
+        holders += (holders.empty() ? "" : " or ") + file.path.string();
+    }
+    if (holders.empty()) return message;
+    return message + "; " + holders +
+           " should hold it (an optimizing save may have shortened its id)";
 }
 
 element source_index::open_class(std::string_view class_name) const {

@@ -86,6 +86,8 @@ public:
 private:
     void add_file(const std::filesystem::path& path, std::size_t first_of_folder);
     void add_class(source_file& file, const element& found, std::size_t first_of_folder);
+    /// Names, where it can be known, the file that should hold the missing class.
+    std::string no_class(std::string_view class_name) const;
 
     std::deque<source_file> m_files;
     class_map m_classes;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace korvath::library {
@@ -13,6 +14,33 @@ using display::track;
 
 // Far beyond any level, and small enough that nothing downstream overflows.
 constexpr double LARGEST_NUMBER = 1e6;
+// Enough of the text to find the place by, however long the text.
+constexpr std::size_t LONGEST_QUOTE = 24;
+
+/// Where the first digit that is not 0 stands: 1 for the units, 0 for the tenths, -1 for the
+/// hundredths. Nowhere, for 0.
+std::optional<long long> place_of_first_digit(std::string_view digits) {
+    const std::size_t nonzero = digits.find_first_of("123456789");
+    if (nonzero == digits.npos) return std::nullopt;
+    const auto first = static_cast<long long>(nonzero);
+    const auto point = static_cast<long long>(std::min(digits.find('.'), digits.size()));
+    return first < point ? point - first : point - first + 1;
+}
+
+/// Whether a number that a double cannot hold is too close to 0, rather than too large.
+bool is_below_one(std::string_view written) {
+    const std::size_t exponent_at = std::min(written.find_first_of("eE"), written.size());
+    const auto place = place_of_first_digit(written.substr(0, exponent_at));
+    if (!place) return true;
+    std::string_view exponent = written.substr(std::min(exponent_at + 1, written.size()));
+    if (exponent.starts_with('+')) exponent.remove_prefix(1);
+    int power = 0;
+    if (std::from_chars(exponent.begin(), exponent.end(), power).ec ==
+        std::errc::result_out_of_range) {
+        return exponent.starts_with('-');
+    }
+    return *place + power <= 0;
+}
 
 /// An editor writes a rotation as a matrix of rounded numbers; this brings 180 back as 180.
 double tidy(double value) {
@@ -83,15 +111,15 @@ double scanner::number() {
     double value = 0;
     const auto [end, error] = std::from_chars(m_text.begin(), m_text.end(), value);
     const std::string_view written = m_text.substr(0, end - m_text.begin());
-    // Past what a double holds, the reader still says where the number ends.
-    if (error == std::errc::result_out_of_range) out_of_range(written);
-    const bool is_number = error == std::errc{} && std::isfinite(value);
-    if (is_number && std::abs(value) > LARGEST_NUMBER) {
-        out_of_range(written, " (the limit is " + std::to_string(static_cast<int>(LARGEST_NUMBER)) +
-                                  " either way)");
+    // Past what a double holds, the reader still says where the number ends. One too close to 0 to
+    // be told from it is 0 to whoever drew it.
+    if (error == std::errc::result_out_of_range) {
+        if (!is_below_one(written)) out_of_range(written);
+    } else if (error != std::errc{} || !std::isfinite(value)) {
+        fail("a number");
     }
-    if (!is_number) fail("a number");
-    m_text.remove_prefix(end - m_text.begin());
+    if (std::abs(value) > LARGEST_NUMBER) out_of_range(written);
+    m_text.remove_prefix(written.size());
     return value;
 }
 
@@ -110,13 +138,15 @@ std::string_view scanner::word() {
     return result;
 }
 
-void scanner::out_of_range(std::string_view number, const std::string& limit) {
-    throw std::invalid_argument("the number " + std::string(number) + " is out of range" + limit);
+void scanner::out_of_range(std::string_view number) {
+    throw std::invalid_argument("the number " + std::string(number.substr(0, LONGEST_QUOTE)) +
+                                " is out of range (the limit is " +
+                                std::to_string(static_cast<int>(LARGEST_NUMBER)) + " either way)");
 }
 
 void scanner::fail(std::string_view expected) const {
     const std::string found =
-        m_text.empty() ? "the end" : "'" + std::string(m_text.substr(0, 24)) + "'";
+        m_text.empty() ? "the end" : "'" + std::string(m_text.substr(0, LONGEST_QUOTE)) + "'";
     throw std::invalid_argument("expected " + std::string(expected) + " at " + found);
 }
 

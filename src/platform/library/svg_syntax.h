@@ -26,8 +26,8 @@ public:
     /// A run of letters, digits and underscores.
     std::string_view word();
     [[noreturn]] void fail(std::string_view expected) const;
-    /// A number, whole, that is too large (or too close to 0) to be taken.
-    [[noreturn]] static void out_of_range(std::string_view number, const std::string& limit = {});
+    /// A number that is too large to be taken, quoted as far as `fail` quotes.
+    [[noreturn]] static void out_of_range(std::string_view number);
 
 private:
     std::string_view m_text;

@@ -15,6 +15,9 @@ TEST(library, placements_read_back_as_written_and_as_an_editor_rewrites_them) {
         {R"'(transform="matrix(-1,0,0,-1,5,6)")'", {{5, 6}, {1, 1}, 180}},
         {R"'(transform="matrix(-1,0,0,1,5,6)")'", {{5, 6}, {-1, 1}}},
         {R"'(transform="matrix(1.7320508,1,-1,1.7320508,0,0)")'", {{}, {2, 2}, 30}},
+        // Too close to 0 for a double to hold, a number is 0, however it is written.
+        {R"(x="1e-400" y="-2E-99999999999")", {}},
+        {"x=\"0." + std::string(400, '0') + "1\" y=\"+1e-400\"", {}},
     };
     for (const auto& [attributes, expected] : cases) {
         test::svg_library art(R"(<g id="a"/><g id="b"><use xlink:href="#a" )" + attributes +
@@ -83,7 +86,11 @@ TEST(library, a_fault_is_named_with_its_file_and_line) {
         {"<g id='a'><rect fill='teal'/></g>", "fill: expected a colour at 'teal'"},
         {"<g id='a'><rect fill='url(#b)'/></g>", "nothing is named by 'url(#b)'"},
         {"<g id='a'>\n<circle r='1e99'/></g>", "art.svg:3: r: the number 1e99 is out of range"},
-        {"<g id='a'><path d='M0 0L1e400 0'/></g>", "d: the number 1e400 is out of range"},
+        {"<g id='a'><path d='M0 0L1e400 0'/></g>",
+         "d: the number 1e400 is out of range (the limit is 1000000 either way)"},
+        {"<g id='a'><circle r='" + std::string(20001, '9') + "'/></g>",
+         "r: the number " + std::string(24, '9') + " is out of range (the limit"},
+        {"<g id='a'><circle r='0.00001e99999999999'/></g>", "r: the number 0.00001e99999999999 is"},
         {"<g id='a'><circle r='nan'/></g>", "r: expected a number"},
         {"<g id='a'><image/></g>", "<image> is not supported"},
         {"<g id='a'><g data-x='3:0 2:1'/></g>", "data-x: expected frames that rise"},
@@ -92,6 +99,29 @@ TEST(library, a_fault_is_named_with_its_file_and_line) {
     for (const auto& [definitions, message] : cases) {
         const std::string fault = fault_in(definitions);
         EXPECT_NE(fault.find(message), std::string::npos) << fault;
+    }
+}
+
+/// A level is alone in a file of its name, so when its id is lost, as an optimizing save shortens
+/// ids, that file is named; a class with no such file is only said to be missing.
+TEST(library, a_missing_class_names_the_file_of_its_name_that_should_hold_it) {
+    const test::temp_dir folder;
+    const auto level =
+        folder.write("levels/lev_07.svg", "<svg><g id='a'><circle r='1'/></g></svg>");
+    folder.write("art/kit.svg", "<svg><g id='stone'/></svg>");
+    asset_library library({folder.path()});
+    const std::pair<std::string, std::string> cases[] = {
+        {"lev_07", "the library has no class 'lev_07'; " + level.string() +
+                       " should hold it (an optimizing save may have shortened its id)"},
+        {"lev_08", "the library has no class 'lev_08'"},
+    };
+    for (const auto& [name, message] : cases) {
+        try {
+            library.create(name);
+            ADD_FAILURE() << name << " was made";
+        } catch (const fatal_error& error) {
+            EXPECT_EQ(error.what(), message);
+        }
     }
 }
 
