@@ -13,9 +13,11 @@ int frame_at_share(double share, int total) {
     return std::max(1, static_cast<int>(std::ceil(share * total)));
 }
 
-animation::animation(display::clip_ptr clip, double rescale_factor, bool complete_notice)
+animation::animation(display::clip_ptr clip, double rescale_factor, bool complete_notice,
+                     picture_scale kind)
     : m_clip(std::move(clip)),
       m_rescale_factor(rescale_factor),
+      m_scale_kind(kind),
       m_need_event_complete(complete_notice) {
     m_clip->goto_and_stop(1);
     m_bitmap->set_scale(1 / rescale_factor);
@@ -23,14 +25,16 @@ animation::animation(display::clip_ptr clip, double rescale_factor, bool complet
 }
 
 void animation::buildCacheFromClip() {
-    m_frames = std::make_shared<std::vector<frame_picture>>(draw_frames(*m_clip, m_rescale_factor));
+    m_frames = std::make_shared<std::vector<frame_picture>>(
+        draw_frames(*m_clip, m_rescale_factor, m_scale_kind));
     stop();
     m_currentFrame = 1;
     show_current_frame();
 }
 
 animation_ptr animation::clone() const {
-    auto copy = std::make_shared<animation>(m_clip, m_rescale_factor, m_need_event_complete);
+    auto copy =
+        std::make_shared<animation>(m_clip, m_rescale_factor, m_need_event_complete, m_scale_kind);
     copy->m_frames = m_frames;
     copy->onEnd = onEnd;
     copy->repeat = repeat;

@@ -20,9 +20,9 @@ int frame_at_share(double share, int total);
 /// pool makes the originals; copies share their pictures and their clip.
 class animation final : public display::node {
 public:
-    /// `rescale_factor` is the pictures' pixels to a logical one.
+    /// `rescale_factor` is the pictures' pixels to a logical one, the screen's or their own.
     explicit animation(display::clip_ptr clip, double rescale_factor = 1,
-                       bool complete_notice = true);
+                       bool complete_notice = true, picture_scale kind = picture_scale::screen);
 
     /// Draws every frame, within the child "e_bounds" if the clip has one.
     void buildCacheFromClip();
@@ -74,6 +74,7 @@ private:
     std::shared_ptr<display::bitmap> m_bitmap = std::make_shared<display::bitmap>();
     double m_currentFrame = 0;
     double m_rescale_factor;
+    picture_scale m_scale_kind;
     bool m_playing = false;
     bool m_need_event_complete;
     handler<> m_on_frame{this, &animation::event_enter_frame};

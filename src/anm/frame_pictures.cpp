@@ -4,10 +4,10 @@
 #include <iomanip>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "app/display_utils.h"
 #include "app/properties.h"
-#include "app/screen.h"
 #include "platform/base/error.h"
 #include "platform/display/snapshot.h"
 #include "platform/display/stage.h"
@@ -52,12 +52,18 @@ void scale_new_filters(display::node& object, double factor, std::set<display::n
     for (const auto& child : object.children()) scale_new_filters(*child, factor, done);
 }
 
-/// In square units of the frame, so that the bound grows with the screen as every picture does. The
-/// largest picture of the shipped art, the far layer of a background, is 1400 x 486 (680,400) with
-/// its blur, on any screen; this leaves room for three of those. On a screen 720 pixels high that
-/// is 4.5 million pixels, 18 MB. A screen of less than a pixel to a unit affords as much as one of
-/// a pixel, since some pictures are drawn at a scale of their own.
+/// In square units of the frame for a picture that grows with the screen, and in pixels for one
+/// of a scale of its own, so that neither verdict changes with the screen. The largest picture of
+/// the shipped art, the far layer of a background, is 1400 x 486 (680,400) with its blur; this
+/// leaves room for three of those. On a screen 720 pixels high it is 4.5 million pixels, 18 MB. A
+/// picture of its own scale costs the same on every screen, so it may have as many pixels as one
+/// that grows has on a screen of a pixel to a unit: 8 MB.
 constexpr double LARGEST_PICTURE_AREA = 2'000'000;
+
+/// What a refused class can do instead. Only what is pooled has a live way out: drawn where it is
+/// placed, a piece of art is capped by the painter and never refused.
+constexpr std::string_view POOLED_REMEDY = "make it smaller, or let it move live, out of ALL_CLIPS";
+constexpr std::string_view PICTURE_REMEDY = "make it smaller";
 
 std::string whole_number(double value) {
     std::ostringstream text;
@@ -65,25 +71,50 @@ std::string whole_number(double value) {
     return text.str();
 }
 
-/// A class drawn tens of thousands of units wide, or blurred as far, would take gigabytes before a
-/// single pixel of it was shown, so it is refused before any is made.
-void refuse_if_too_large(const display::node& source, double width, double height) {
-    const double scale = std::max(common::FRAME_RESCALE_RATIO, 1.0);
-    const double most = LARGEST_PICTURE_AREA * scale * scale;
-    if (width * height <= most) return;
+/// With a comma between each three digits, as the bound is written for authors.
+std::string grouped_number(double value) {
+    std::string digits = whole_number(value);
+    for (auto end = digits.size(); end > 3; end -= 3) digits.insert(end - 3, ",");
+    return digits;
+}
 
+/// The picture's size in the measure of its bound, and what that bound is.
+struct measured_size {
+    double width;
+    double height;
+    std::string_view unit;
+    std::string_view bound;
+};
+
+measured_size measure(const rect& box, double factor, picture_scale kind) {
+    if (kind == picture_scale::own) {
+        return {box.width * factor, box.height * factor, "pixels",
+                "pixels that a picture of its own scale may have"};
+    }
+    return {box.width, box.height, "units", "square units that a picture may cover"};
+}
+
+std::string maker_of(const display::node& source) {
     const std::string& cls = source.owning_class();
     const auto* classes = library::asset_library::get_instance();
     const bool known = !cls.empty() && classes && classes->contains(cls);
-    const std::string maker = known ? classes->location_of(cls) + ": " + cls : "the game";
-    throw fatal_error(maker + " would make a picture of " + whole_number(width) + " x " +
-                      whole_number(height) + " pixels, more than the " + whole_number(most) +
-                      " that this screen affords");
+    return known ? classes->location_of(cls) + ": " + cls : "the game";
+}
+
+/// A class drawn tens of thousands of units wide, or blurred as far, would take gigabytes before a
+/// single pixel of it was shown, so it is refused before any is made.
+void refuse_if_too_large(const display::node& source, const rect& box, double factor,
+                         picture_scale kind, std::string_view remedy) {
+    const measured_size size = measure(box, factor, kind);
+    if (size.width * size.height <= LARGEST_PICTURE_AREA) return;
+    throw fatal_error(maker_of(source) + " would make a picture of " + whole_number(size.width) +
+                      " x " + whole_number(size.height) + " " + std::string(size.unit) +
+                      ", more than the " + grouped_number(LARGEST_PICTURE_AREA) + " " +
+                      std::string(size.bound) + " on any screen; " + std::string(remedy));
 }
 
 display::picture_ptr take(const display::node& source, const rect& box, double factor,
                           display::quality level, std::vector<display::filter> afterwards = {}) {
-    refuse_if_too_large(source, box.width * factor, box.height * factor);
     return display::take_picture(
         source, static_cast<int>(box.width * factor), static_cast<int>(box.height * factor),
         matrix::scaling(factor, factor) * matrix::translation(-box.x, -box.y), level,
@@ -101,7 +132,7 @@ display::picture_ptr share_or_prepare(display::picture_ptr fresh,
 
 }  // namespace
 
-std::vector<frame_picture> draw_frames(display::clip& clip, double factor) {
+std::vector<frame_picture> draw_frames(display::clip& clip, double factor, picture_scale kind) {
     const auto level = display::stage::get_instance()->render_quality();
     const bool fixed_bounds = clip.child_by_name("e_bounds") != nullptr;
     rect box = game_utils::raster_bounds(clip);
@@ -112,6 +143,7 @@ std::vector<frame_picture> draw_frames(display::clip& clip, double factor) {
         send_nested_clips_to(clip, frame);
         scale_new_filters(clip, factor, scaled);
         if (!fixed_bounds) box = clip.bounds();
+        refuse_if_too_large(clip, box, factor, kind, POOLED_REMEDY);
         frames.push_back(
             {share_or_prepare(take(clip, box, factor, level), frames), {box.x, box.y}});
     }
@@ -123,6 +155,7 @@ std::vector<frame_picture> draw_frames(display::clip& clip, double factor) {
 
 display::picture_ptr draw_picture(const display::node& source, const rect& box, double factor,
                                   display::quality level, std::vector<display::filter> afterwards) {
+    refuse_if_too_large(source, box, factor, picture_scale::screen, PICTURE_REMEDY);
     auto picture = take(source, box, factor, level, std::move(afterwards));
     display::stage::get_instance()->prepare(picture);
     return picture;

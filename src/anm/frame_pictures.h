@@ -12,11 +12,20 @@ struct frame_picture {
     vec2 offset;  ///< Of its top-left corner, in the clip's coordinates.
 };
 
+/// Whether a picture's pixels follow the screen or a scale of its own. Its size is bounded in a
+/// measure that no screen changes, so that a class is refused on every screen or on none.
+enum class picture_scale {
+    screen,  ///< Pixels grow with the screen: bounded in square units.
+    own,     ///< The same pixels on every screen: bounded in pixels.
+};
+
 /// A picture of each of the clip's frames, with `factor` pixels to a logical one. Equal frames
 /// share a picture. The clip is spent for showing: its markers are hidden and its filters scaled.
-std::vector<frame_picture> draw_frames(display::clip& clip, double factor);
+std::vector<frame_picture> draw_frames(display::clip& clip, double factor,
+                                       picture_scale kind = picture_scale::screen);
 
-/// A picture of the source within `box`, which the stage is told to get ready.
+/// A picture of the source within `box`, which the stage is told to get ready. `factor` is the
+/// screen's.
 display::picture_ptr draw_picture(const display::node& source, const rect& box, double factor,
                                   display::quality level = display::quality::high,
                                   std::vector<display::filter> afterwards = {});

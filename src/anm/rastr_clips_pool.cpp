@@ -32,9 +32,10 @@ void rastr_clips_pool::add_clip(std::string_view cls, std::string_view propertie
     const double scale = game_utils::get_property(properties, "scale", 0);
     const int fps = game_utils::get_property_int(properties, "fps", 0);
 
-    const auto instance = std::make_shared<animation>(game_utils::create_clip(cls),
-                                                      scale > 0 ? scale : m_rescale_factor,
-                                                      /*complete_notice=*/false);
+    const bool own_scale = scale > 0;
+    const auto instance = std::make_shared<animation>(
+        game_utils::create_clip(cls), own_scale ? scale : m_rescale_factor,
+        /*complete_notice=*/false, own_scale ? picture_scale::own : picture_scale::screen);
     instance->smoothFrameBitmap = game_utils::has_property(properties, "smooth");
     if (fps > 0) instance->speed = fps / common::CONST_FRAME_RATE;
     m_arr.push_back(instance);

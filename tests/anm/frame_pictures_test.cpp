@@ -9,6 +9,7 @@ namespace {
 
 using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 using testing::ThrowsMessage;
 
 /// Each is far larger than any picture that the game needs, on a screen of one pixel to a unit.
@@ -18,6 +19,8 @@ constexpr const char* HUGE_CLASSES = R"svg(
     <g id="misty"><circle r="10" filter="url(#far_blur)"/></g>
     <g id="long_sky"><rect width="9000" height="480"/></g>)svg";
 
+constexpr const char* LIVE_ADVICE = "; make it smaller, or let it move live";
+
 TEST(pictures, one_that_the_game_cannot_afford_is_refused_with_its_class_file_and_size) {
     const auto draw_in_pool = [](const char* cls) {
         test::shell({.svg = HUGE_CLASSES, .pooled = {cls}, .pool_all_clips = false});
@@ -26,20 +29,66 @@ TEST(pictures, one_that_the_game_cannot_afford_is_refused_with_its_class_file_an
         const test::shell around({.svg = HUGE_CLASSES, .pool_all_clips = false});
         cached_rastr_image().update(cls);
     };
+    const auto bound = HasSubstr("more than the 2,000,000 square units that");
+    // Only what is pooled has a live way out: a background's layer is always a picture.
+    const auto pooled_advice = HasSubstr(LIVE_ADVICE);
+    const auto plain_advice = AllOf(HasSubstr("; make it smaller"), Not(HasSubstr("live")));
     const struct {
         void (*draw)(const char*);
         const char* cls;
         const char* where;
         const char* size;
+        testing::Matcher<std::string> advice;
     } cases[] = {
-        {draw_in_pool, "wide", "test_classes.svg:5: wide would make", "40000 x 300 pixels"},
-        {draw_in_pool, "misty", "test_classes.svg:6: misty would make", "6020 x 6020 pixels"},
+        {draw_in_pool, "wide", "test_classes.svg:5: wide would make", "40000 x 300 units",
+         pooled_advice},
+        {draw_in_pool, "misty", "test_classes.svg:6: misty would make", "6020 x 6020 units",
+         pooled_advice},
         {draw_as_background, "long_sky", "test_classes.svg:7: long_sky would make",
-         "9000 x 480 pixels"},
+         "9000 x 480 units", plain_advice},
     };
-    for (const auto& [draw, cls, where, size] : cases) {
-        EXPECT_THAT([&] { draw(cls); },
-                    ThrowsMessage<fatal_error>(AllOf(HasSubstr(where), HasSubstr(size))));
+    for (const auto& [draw, cls, where, size, advice] : cases) {
+        EXPECT_THAT([&] { draw(cls); }, ThrowsMessage<fatal_error>(AllOf(
+                                            HasSubstr(where), HasSubstr(size), bound, advice)));
+    }
+}
+
+/// Near the bound: what is drawn at a scale of its own is measured in its pixels, and what grows
+/// with the screen in units, so neither verdict changes with the screen.
+constexpr const char* NEAR_THE_BOUND = R"svg(
+    <g id="poster"><rect width="2000" height="1500"/></g>
+    <g id="small_poster"><rect width="1000" height="750"/></g>
+    <g id="just_over"><rect width="2001" height="1000"/></g>
+    <g id="just_under"><rect width="1999" height="1000"/></g>)svg";
+
+TEST(pictures, a_class_is_refused_on_every_screen_or_on_none) {
+    const struct {
+        const char* entry;
+        const char* fault;  // Null if it is drawn.
+    } cases[] = {
+        {"poster scale1",
+         "poster would make a picture of 2000 x 1500 pixels, more than the "
+         "2,000,000 pixels that"},
+        {"small_poster scale2", "small_poster would make a picture of 2000 x 1500 pixels"},
+        {"just_over", "just_over would make a picture of 2001 x 1000 units"},
+        {"just_under", nullptr},
+    };
+    for (const vec2 screen : {vec2{320, 240}, vec2{800, 480}, vec2{1200, 720}, vec2{3840, 2160}}) {
+        for (const auto& [entry, fault] : cases) {
+            SCOPED_TRACE(std::string(entry) + " on a screen of " + std::to_string(screen.x));
+            const auto start = [&] {
+                test::shell({.svg = NEAR_THE_BOUND,
+                             .pooled = {entry},
+                             .pool_all_clips = false,
+                             .screen = screen});
+            };
+            if (fault) {
+                EXPECT_THAT(start, ThrowsMessage<fatal_error>(
+                                       AllOf(HasSubstr(fault), HasSubstr(LIVE_ADVICE))));
+            } else {
+                EXPECT_NO_THROW(start());
+            }
+        }
     }
 }
 

@@ -130,16 +130,28 @@ TEST_F(lab_test, a_map_wraps_the_chosen_part_and_overlays_shapes_on_request) {
 }
 
 TEST_F(lab_test, lint_names_a_picture_that_the_game_cannot_afford) {
-    // The first is drawn at start-up, the second on the way into the level.
+    // The first two are drawn at start-up, the first at the screen's scale and the second at its
+    // own; the third on the way into the level.
     const std::pair<std::string, std::string> cases[] = {
         {R"svg(<g id="btn_CLOSE_X"><rect width="40000" height="300"/></g>)svg",
-         "test.svg:1: btn_CLOSE_X would make a picture of 40000 x 300 pixels"},
+         "test.svg:1: btn_CLOSE_X would make a picture of 40000 x 300 units, more than the "
+         "2,000,000 square units"},
+        {R"svg(<g id="IDL_lightning"><rect width="2000" height="1500"/></g>)svg",
+         "test.svg:1: IDL_lightning would make a picture of 2000 x 1500 pixels, more than the "
+         "2,000,000 pixels"},
         {R"svg(<filter id="far"><feGaussianBlur stdDeviation="1000"/></filter>
             <g id="layer_morning"><circle r="10" filter="url(#far)"/></g>)svg",
-         "test.svg:2: layer_morning would make a picture of 6020 x 6020 pixels"},
+         "test.svg:2: layer_morning would make a picture of 6020 x 6020 units"},
     };
-    for (const auto& [classes, fault] : cases) {
-        EXPECT_THAT(lint(with(classes), {2}), Contains(HasSubstr(fault)));
+    // The tests' own screen, and the one that lint is run on unless told otherwise: what the game
+    // refuses on a phone is named on either.
+    for (const vec2 screen : {vec2{800, 480}, vec2{1200, 720}}) {
+        for (const auto& [classes, fault] : cases) {
+            SCOPED_TRACE(fault);
+            game_options options = with(classes);
+            options.platform.screen_size = screen;
+            EXPECT_THAT(lint(options, {2}), Contains(HasSubstr(fault)));
+        }
     }
 }
 
