@@ -111,6 +111,31 @@ std::error_code last_error() {
     return {errno, std::generic_category()};
 }
 
+/// A file descriptor that closes itself.
+class descriptor {
+public:
+    descriptor() = default;
+    explicit descriptor(int number) : m_number(number) {}
+    descriptor(descriptor&& other) noexcept : m_number(std::exchange(other.m_number, -1)) {}
+    descriptor& operator=(descriptor&& other) noexcept {
+        std::swap(m_number, other.m_number);
+        return *this;
+    }
+    ~descriptor() {
+        if (m_number >= 0) ::close(m_number);
+    }
+
+    int get() const { return m_number; }
+    explicit operator bool() const { return m_number >= 0; }
+
+private:
+    int m_number = -1;
+};
+
+descriptor open_folder(const fs::path& folder) {
+    return descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
 /// A save as it was found: its text, or why it could not be read, or neither if none is made yet.
 /// The text is whole unless the file is larger than any save.
 struct found {
@@ -121,11 +146,13 @@ struct found {
     bool whole() const { return size <= MOST_SAVE_BYTES; }
 };
 
+constexpr std::string_view LINK_TO_NOTHING = "it is a link to nothing";
+
 /// What stands at the name of a save that could not be opened: nothing, or a link to nothing.
 found missing_or_dangling(const fs::path& path) {
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0) return {};
-    return {std::nullopt, "it is a link to nothing"};
+    return {std::nullopt, std::string(LINK_TO_NOTHING)};
 }
 
 /// Reads no more than `most` bytes, and one more to tell whether there are others.
@@ -147,15 +174,15 @@ std::string_view whole_lines(std::string_view text) {
 
 /// Without blocking on a pipe, and telling a missing save from one that is there but unreadable.
 found read_save(const fs::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
+    const descriptor save(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!save) {
         if (errno == ENOENT) return missing_or_dangling(path);
         if (errno == ENOTDIR) return {};  // A file stands where its folder should; none is saved.
         return {std::nullopt, last_error().message()};
     }
     found result;
     struct stat kind {};
-    if (::fstat(descriptor, &kind) != 0) {
+    if (::fstat(save.get(), &kind) != 0) {
         result.unreadable = last_error().message();
     } else if (S_ISDIR(kind.st_mode)) {
         result.unreadable = "it is a folder";
@@ -163,12 +190,11 @@ found read_save(const fs::path& path) {
         result.unreadable = "it is not a plain file";
     } else {
         std::string text;
-        result.unreadable = read_at_most(descriptor, MOST_SAVE_BYTES, text);
+        result.unreadable = read_at_most(save.get(), MOST_SAVE_BYTES, text);
         result.size = std::max<std::uintmax_t>(kind.st_size, text.size());
         if (!result.whole()) text.resize(whole_lines(text.substr(0, MOST_SAVE_BYTES)).size());
         if (result.unreadable.empty()) result.text = std::move(text);
     }
-    ::close(descriptor);
     return result;
 }
 
@@ -282,7 +308,7 @@ trouble in_the_way(const fs::path& folder, std::error_code error) {
         const bool reached = ::stat(way.c_str(), &target) == 0;
         if (reached && S_ISDIR(target.st_mode)) continue;
         if (!S_ISLNK(link.st_mode)) return {way, error, "it is a file, not a folder"};
-        return {way, error, reached ? "it is a link to a file" : "it is a link to nothing"};
+        return {way, error, reached ? "it is a link to a file" : std::string(LINK_TO_NOTHING)};
     }
     return {folder, error};
 }
@@ -304,33 +330,9 @@ trouble replace_file(const fs::path& path, const std::string& text) {
         return failure;
     }
     // The new content is in place even where a folder cannot be synced.
-    if (const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
+    if (const descriptor synced = open_folder(folder)) ::fsync(synced.get());
     return {};
 }
-
-/// A file descriptor that closes itself.
-class descriptor {
-public:
-    descriptor() = default;
-    explicit descriptor(int number) : m_number(number) {}
-    descriptor(descriptor&& other) noexcept : m_number(std::exchange(other.m_number, -1)) {}
-    descriptor& operator=(descriptor&& other) noexcept {
-        std::swap(m_number, other.m_number);
-        return *this;
-    }
-    ~descriptor() {
-        if (m_number >= 0) ::close(m_number);
-    }
-
-    int get() const { return m_number; }
-
-private:
-    int m_number = -1;
-};
 
 /// The save's folder is locked rather than the save, which is replaced at every write; a lock file
 /// would be one more thing left in the folder. The system drops the lock with the descriptor,
@@ -339,8 +341,8 @@ descriptor hold(const fs::path& save) {
     const fs::path folder = save.parent_path();
     if (make_folder(folder))
         return {};  // Nothing can be saved either, and the first write says why.
-    descriptor held(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (held.get() >= 0 && ::flock(held.get(), LOCK_EX | LOCK_NB) == 0) return held;
+    descriptor held = open_folder(folder);
+    if (held && ::flock(held.get(), LOCK_EX | LOCK_NB) == 0) return held;
     if (errno == EWOULDBLOCK) {
         throw held_elsewhere(
             save.string() +
