@@ -1,0 +1,258 @@
+#include "platform/store/files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "platform/store/store.h"
+
+namespace korvath::store::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code last_error() {
+    return {errno, std::generic_category()};
+}
+
+descriptor open_folder(const fs::path& folder) {
+    return descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+constexpr std::string_view LINK_TO_NOTHING = "it is a link to nothing";
+
+/// What stands at the name of a save that could not be opened: nothing, or a link to nothing.
+found missing_or_dangling(const fs::path& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) return {};
+    return {std::nullopt, std::string(LINK_TO_NOTHING)};
+}
+
+/// Reads no more than `most` bytes, and one more to tell whether there are others.
+std::string read_at_most(int descriptor, std::size_t most, std::string& text) {
+    char block[16384];
+    while (text.size() <= most) {
+        const auto got = ::read(descriptor, block, std::min(sizeof block, most + 1 - text.size()));
+        if (got == 0) return {};
+        if (got > 0) text.append(block, got);
+        if (got < 0 && errno != EINTR) return last_error().message();
+    }
+    return {};
+}
+
+/// The lines of a file cut at the bound, less the last, which the cut may have shortened.
+std::string_view whole_lines(std::string_view text) {
+    return text.substr(0, text.rfind('\n') + 1);
+}
+
+}  // namespace
+
+found read_save(const fs::path& path) {
+    const descriptor save(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!save) {
+        if (errno == ENOENT) return missing_or_dangling(path);
+        if (errno == ENOTDIR) return {};  // A file stands where its folder should; none is saved.
+        return {std::nullopt, last_error().message()};
+    }
+    found result;
+    struct stat kind {};
+    if (::fstat(save.get(), &kind) != 0) {
+        result.unreadable = last_error().message();
+    } else if (S_ISDIR(kind.st_mode)) {
+        result.unreadable = "it is a folder";
+    } else if (!S_ISREG(kind.st_mode)) {
+        result.unreadable = "it is not a plain file";
+    } else {
+        std::string text;
+        result.unreadable = read_at_most(save.get(), MOST_SAVE_BYTES, text);
+        result.size = std::max<std::uintmax_t>(kind.st_size, text.size());
+        if (!result.whole()) text.resize(whole_lines(text.substr(0, MOST_SAVE_BYTES)).size());
+        if (result.unreadable.empty()) result.text = std::move(text);
+    }
+    return result;
+}
+
+namespace {
+
+/// Makes a new file that nothing else can have opened; never follows a link planted at the name.
+int create_new(const fs::path& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+std::error_code write_all(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const auto written = ::write(descriptor, text.data(), text.size());
+        if (written < 0 && errno != EINTR) return last_error();
+        if (written > 0) text.remove_prefix(written);
+    }
+    return ::fsync(descriptor) == 0 ? std::error_code() : last_error();
+}
+
+/// Writes a file that did not exist before, or leaves none.
+std::error_code write_new(const fs::path& path, std::string_view text) {
+    const int descriptor = create_new(path);
+    if (descriptor < 0) return last_error();
+    std::error_code error = write_all(descriptor, text);
+    if (::close(descriptor) != 0 && !error) error = last_error();
+    if (error) ::unlink(path.c_str());
+    return error;
+}
+
+/// The n-th name of one kind beside the save: game.txt.new, game.txt.new2, ...
+fs::path beside(const fs::path& path, std::string_view kind, int n) {
+    return path.string() + '.' + std::string(kind) + (n > 1 ? std::to_string(n) : "");
+}
+
+fs::path kept_name(const fs::path& path, int n) {
+    return beside(path, "damaged", n);
+}
+
+/// A link needs no free space. A save that is itself a link is copied instead, so that what is
+/// kept is its content and not a second way to its target; one larger than any save is not, since
+/// only its start was read.
+std::error_code keep_as(const fs::path& path, const fs::path& kept, const found& save) {
+    struct stat kind {};
+    if (::lstat(path.c_str(), &kind) == 0 && S_ISREG(kind.st_mode)) {
+        if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), 0) == 0) return {};
+        if (errno == EEXIST) return last_error();
+    }
+    if (!save.whole()) return std::make_error_code(std::errc::file_too_large);
+    return write_new(kept, *save.text);
+}
+
+std::string what_is_wrong(const found& save) {
+    if (save.whole()) return "is damaged";
+    return "is damaged: it has " + std::to_string(save.size) + " bytes, more than the " +
+           std::to_string(MOST_SAVE_BYTES) + " of any save";
+}
+
+}  // namespace
+
+/// The original stays in place until a sound file replaces it, so a kill in between loses nothing.
+/// The copy takes the first name where nothing stands, not even a link to nothing.
+void keep_damaged(const fs::path& path, const found& save) {
+    constexpr int MOST_COPIES = 1000;
+    trouble kept;
+    for (int n = 1; n <= MOST_COPIES; ++n) {
+        const fs::path name = kept_name(path, n);
+        kept = {name, keep_as(path, name, save)};
+        if (kept.error != std::errc::file_exists) break;
+    }
+    const std::string outcome =
+        kept ? "no copy could be kept as " + kept.file.string() + ": " + kept.error.message()
+             : "it is kept as " + kept.file.string();
+    std::fprintf(stderr, "%s %s; its readable lines are used and %s\n", path.c_str(),
+                 what_is_wrong(save).c_str(), outcome.c_str());
+}
+
+namespace {
+
+/// A draft stands beside the save. Whatever an earlier run left at its name is removed, if it is
+/// a file or a link, or stepped around, if it is a folder.
+constexpr int DRAFT_NAMES = 4;
+
+fs::path draft_name(const fs::path& path, int n) {
+    return beside(path, "new", n);
+}
+
+/// Clears what stands at a draft's name, and tells why it cannot; nothing if it is a folder.
+std::optional<std::error_code> clear_leftover(const fs::path& draft) {
+    struct stat kind {};
+    if (::lstat(draft.c_str(), &kind) == 0 && S_ISDIR(kind.st_mode)) return std::nullopt;
+    const bool cleared = ::unlink(draft.c_str()) == 0 || errno == ENOENT;
+    return cleared ? std::error_code() : last_error();
+}
+
+/// The draft, written in full, or why it is not.
+trouble write_draft(const fs::path& path, const std::string& text) {
+    for (int n = 1; n <= DRAFT_NAMES; ++n) {
+        const fs::path draft = draft_name(path, n);
+        if (const auto error = write_new(draft, text); error != std::errc::file_exists) {
+            return {draft, error};
+        }
+        const auto cleared = clear_leftover(draft);
+        if (!cleared) continue;
+        return {draft, *cleared ? *cleared : write_new(draft, text)};
+    }
+    return {draft_name(path, 1), std::make_error_code(std::errc::is_a_directory)};
+}
+
+/// The first name on the way to a folder that is not one, and what it is instead.
+trouble in_the_way(const fs::path& folder, std::error_code error) {
+    fs::path way;
+    for (const fs::path& part : folder) {
+        way /= part;
+        struct stat link {
+        }, target{};
+        if (::lstat(way.c_str(), &link) != 0) break;
+        const bool reached = ::stat(way.c_str(), &target) == 0;
+        if (reached && S_ISDIR(target.st_mode)) continue;
+        if (!S_ISLNK(link.st_mode)) return {way, error, "it is a file, not a folder"};
+        return {way, error, reached ? "it is a link to a file" : std::string(LINK_TO_NOTHING)};
+    }
+    return {folder, error};
+}
+
+trouble make_folder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return error ? in_the_way(folder, error) : trouble();
+}
+
+}  // namespace
+
+trouble replace_file(const fs::path& path, const std::string& text) {
+    const fs::path folder = path.parent_path();
+    if (const trouble cannot = make_folder(folder)) return cannot;
+    const trouble draft = write_draft(path, text);
+    if (draft) return draft;
+    if (::rename(draft.file.c_str(), path.c_str()) != 0) {
+        const trouble failure{path, last_error()};
+        ::unlink(draft.file.c_str());
+        return failure;
+    }
+    // The new content is in place even where a folder cannot be synced.
+    if (const descriptor synced = open_folder(folder)) ::fsync(synced.get());
+    return {};
+}
+
+/// The save's folder is locked rather than the save, which is replaced at every write; a lock file
+/// would be one more thing left in the folder. The system drops the lock with the descriptor,
+/// however the process ends, so a killed game never keeps the next one out.
+descriptor hold(const fs::path& save) {
+    const fs::path folder = save.parent_path();
+    if (make_folder(folder))
+        return {};  // Nothing can be saved either, and the first write says why.
+    descriptor held = open_folder(folder);
+    if (held && ::flock(held.get(), LOCK_EX | LOCK_NB) == 0) return held;
+    if (errno == EWOULDBLOCK) {
+        throw held_elsewhere(
+            save.string() +
+            " is in use by another running game; this one stops and leaves it to that");
+    }
+    std::fprintf(stderr,
+                 "cannot lock %s: %s; play goes on and saves, but a second game started on it "
+                 "would not be stopped\n",
+                 folder.c_str(), last_error().message().c_str());
+    return {};
+}
+
+descriptor::descriptor(descriptor&& other) noexcept : m_number(std::exchange(other.m_number, -1)) {}
+
+descriptor& descriptor::operator=(descriptor&& other) noexcept {
+    std::swap(m_number, other.m_number);
+    return *this;
+}
+
+descriptor::~descriptor() {
+    if (m_number >= 0) ::close(m_number);
+}
+
+}  // namespace korvath::store::files

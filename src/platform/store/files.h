@@ -1,0 +1,71 @@
+#pragma once
+
+// The files of the store on the disk: reading a save, keeping a copy of a damaged one, replacing
+// one whole, and holding its folder. Internal to the store.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace korvath::store::files {
+
+/// The game's own save, every level and achievement in it, is some 130 lines of at most 20 bytes,
+/// under 3 KB. A file hundreds of times that size is no save that the game wrote, and is read no
+/// further, so that whatever stands at the save's name costs no more memory than a save.
+constexpr std::size_t MOST_SAVE_BYTES = 1 << 20;
+
+/// A file at fault and what is wrong with it; empty for none.
+struct trouble {
+    std::filesystem::path file;
+    std::error_code error;
+    /// Said in place of the error's own message, where that would not tell what is wrong.
+    std::string reason = {};
+
+    explicit operator bool() const { return bool(error); }
+    bool operator==(const trouble&) const = default;
+    std::string message() const { return reason.empty() ? error.message() : reason; }
+};
+
+/// A file descriptor that closes itself.
+class descriptor {
+public:
+    descriptor() = default;
+    explicit descriptor(int number) : m_number(number) {}
+    descriptor(descriptor&& other) noexcept;
+    descriptor& operator=(descriptor&& other) noexcept;
+    ~descriptor();
+
+    int get() const { return m_number; }
+    explicit operator bool() const { return m_number >= 0; }
+
+private:
+    int m_number = -1;
+};
+
+/// A save as it was found: its text, or why it could not be read, or neither if none is made yet.
+/// The text is whole unless the file is larger than any save.
+struct found {
+    std::optional<std::string> text;
+    std::string unreadable;
+    std::uintmax_t size = 0;
+
+    bool whole() const { return size <= MOST_SAVE_BYTES; }
+};
+
+/// Without blocking on a pipe, and telling a missing save from one that is there but unreadable.
+found read_save(const std::filesystem::path& path);
+
+/// Keeps a copy of a damaged save beside it, and says so.
+void keep_damaged(const std::filesystem::path& path, const found& save);
+
+/// Replaces the file with one of this text, through a draft, or leaves it as it was.
+trouble replace_file(const std::filesystem::path& path, const std::string& text);
+
+/// Locks the save's folder, making it first. Throws `held_elsewhere` if another program holds it.
+descriptor hold(const std::filesystem::path& save);
+
+}  // namespace korvath::store::files
