@@ -25,8 +25,8 @@ struct settings {
     std::vector<std::filesystem::path> more_classes = {};
     /// Where the store keeps its files; when empty, nothing outlives the run.
     std::filesystem::path data_folder = {};
-    /// A table of the store that is opened before anything else, so that a second run on the same
-    /// data folder stops before it opens a window. Empty for none.
+    /// A table of the store that is opened before the window is, so that a second run on the same
+    /// data folder stops before it opens one. Empty for none.
     std::string first_table = {};
 };
 

@@ -36,10 +36,10 @@ found missing_or_dangling(const fs::path& path) {
 }
 
 /// Reads no more than `most` bytes, and one more to tell whether there are others.
-std::string read_at_most(int descriptor, std::size_t most, std::string& text) {
+std::string read_at_most(int from, std::size_t most, std::string& text) {
     char block[16384];
     while (text.size() <= most) {
-        const auto got = ::read(descriptor, block, std::min(sizeof block, most + 1 - text.size()));
+        const auto got = ::read(from, block, std::min(sizeof block, most + 1 - text.size()));
         if (got == 0) return {};
         if (got > 0) text.append(block, got);
         if (got < 0 && errno != EINTR) return last_error().message();
@@ -86,21 +86,21 @@ int create_new(const fs::path& path) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
-std::error_code write_all(int descriptor, std::string_view text) {
+std::error_code write_all(int to, std::string_view text) {
     while (!text.empty()) {
-        const auto written = ::write(descriptor, text.data(), text.size());
+        const auto written = ::write(to, text.data(), text.size());
         if (written < 0 && errno != EINTR) return last_error();
         if (written > 0) text.remove_prefix(written);
     }
-    return ::fsync(descriptor) == 0 ? std::error_code() : last_error();
+    return ::fsync(to) == 0 ? std::error_code() : last_error();
 }
 
 /// Writes a file that did not exist before, or leaves none.
 std::error_code write_new(const fs::path& path, std::string_view text) {
-    const int descriptor = create_new(path);
-    if (descriptor < 0) return last_error();
-    std::error_code error = write_all(descriptor, text);
-    if (::close(descriptor) != 0 && !error) error = last_error();
+    descriptor file(create_new(path));
+    if (!file) return last_error();
+    std::error_code error = write_all(file.get(), text);
+    if (const std::error_code closed = file.close(); !error) error = closed;
     if (error) ::unlink(path.c_str());
     return error;
 }
@@ -228,8 +228,9 @@ trouble replace_file(const fs::path& path, const std::string& text) {
 /// however the process ends, so a killed game never keeps the next one out.
 descriptor hold(const fs::path& save) {
     const fs::path folder = save.parent_path();
-    if (make_folder(folder))
+    if (make_folder(folder)) {
         return {};  // Nothing can be saved either, and the first write says why.
+    }
     descriptor held = open_folder(folder);
     if (held && ::flock(held.get(), LOCK_EX | LOCK_NB) == 0) return held;
     if (errno == EWOULDBLOCK) {
@@ -252,7 +253,12 @@ descriptor& descriptor::operator=(descriptor&& other) noexcept {
 }
 
 descriptor::~descriptor() {
-    if (m_number >= 0) ::close(m_number);
+    close();
+}
+
+std::error_code descriptor::close() {
+    if (m_number < 0) return {};
+    return ::close(std::exchange(m_number, -1)) == 0 ? std::error_code() : last_error();
 }
 
 }  // namespace korvath::store::files

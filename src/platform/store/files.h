@@ -39,6 +39,9 @@ public:
     descriptor& operator=(descriptor&& other) noexcept;
     ~descriptor();
 
+    /// Closes it now, where a failure can still be told: a file's last data may be refused then.
+    std::error_code close();
+
     int get() const { return m_number; }
     explicit operator bool() const { return m_number >= 0; }
 

@@ -74,8 +74,9 @@ storage::~storage() {
 }
 
 table& storage::open(std::string_view name) {
-    if (const auto known = m_files.find(name); known != m_files.end())
+    if (const auto known = m_files.find(name); known != m_files.end()) {
         return known->second->content;
+    }
     auto opened = std::make_unique<file>();
     if (!m_folder.empty()) load(*opened, name);
     return m_files.emplace(name, std::move(opened)).first->second->content;
