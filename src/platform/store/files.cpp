@@ -208,9 +208,8 @@ trouble make_folder(const fs::path& folder) {
 
 }  // namespace
 
-trouble replace_file(const fs::path& path, const std::string& text) {
-    const fs::path folder = path.parent_path();
-    if (const trouble cannot = make_folder(folder)) return cannot;
+trouble replace_file(const fs::path& path, const std::string& text, folder_lock& lock) {
+    if (const trouble refused = lock.take(path)) return refused;
     const trouble draft = write_draft(path, text);
     if (draft) return draft;
     if (::rename(draft.file.c_str(), path.c_str()) != 0) {
@@ -219,30 +218,44 @@ trouble replace_file(const fs::path& path, const std::string& text) {
         return failure;
     }
     // The new content is in place even where a folder cannot be synced.
-    if (const descriptor synced = open_folder(folder)) ::fsync(synced.get());
+    if (const descriptor synced = open_folder(path.parent_path())) ::fsync(synced.get());
     return {};
 }
 
 /// The save's folder is locked rather than the save, which is replaced at every write; a lock file
 /// would be one more thing left in the folder. The system drops the lock with the descriptor,
 /// however the process ends, so a killed game never keeps the next one out.
-descriptor hold(const fs::path& save) {
+trouble folder_lock::take(const fs::path& save) {
     const fs::path folder = save.parent_path();
-    if (make_folder(folder)) {
-        return {};  // Nothing can be saved either, and the first write says why.
+    if (!m_without_locks && holds(folder)) return {};
+    if (const trouble cannot = make_folder(folder)) return cannot;
+    if (m_without_locks) return {};
+    descriptor opened = open_folder(folder);
+    if (opened && ::flock(opened.get(), LOCK_EX | LOCK_NB) == 0) {
+        m_folder = std::move(opened);  // Whatever was held before is let go.
+        return {};
     }
-    descriptor held = open_folder(folder);
-    if (held && ::flock(held.get(), LOCK_EX | LOCK_NB) == 0) return held;
     if (errno == EWOULDBLOCK) {
-        throw held_elsewhere(
-            save.string() +
-            " is in use by another running game; this one stops and leaves it to that");
+        return {.file = save,
+                .error = last_error(),
+                .reason = "it is in use by another running game",
+                .in_use = true};
     }
     std::fprintf(stderr,
                  "cannot lock %s: %s; play goes on and saves, but a second game started on it "
                  "would not be stopped\n",
                  folder.c_str(), last_error().message().c_str());
+    m_without_locks = true;
     return {};
+}
+
+/// The same folder, though it may have been moved, is the same file to the system.
+bool folder_lock::holds(const fs::path& folder) const {
+    struct stat held {
+    }, standing{};
+    return m_folder && ::fstat(m_folder.get(), &held) == 0 &&
+           ::stat(folder.c_str(), &standing) == 0 && held.st_dev == standing.st_dev &&
+           held.st_ino == standing.st_ino;
 }
 
 descriptor::descriptor(descriptor&& other) noexcept : m_number(std::exchange(other.m_number, -1)) {}

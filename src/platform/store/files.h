@@ -24,6 +24,8 @@ struct trouble {
     std::error_code error;
     /// Said in place of the error's own message, where that would not tell what is wrong.
     std::string reason = {};
+    /// Another running program holds the file, so nothing may be written to it.
+    bool in_use = false;
 
     explicit operator bool() const { return bool(error); }
     bool operator==(const trouble&) const = default;
@@ -65,10 +67,24 @@ found read_save(const std::filesystem::path& path);
 /// Keeps a copy of a damaged save beside it, and says so.
 void keep_damaged(const std::filesystem::path& path, const found& save);
 
-/// Replaces the file with one of this text, through a draft, or leaves it as it was.
-trouble replace_file(const std::filesystem::path& path, const std::string& text);
+/// The lock on a save's folder, by which one game at a time plays on the save. The save is
+/// written by its path, so the lock follows what stands there: a folder moved away or removed
+/// is made and locked anew, and one that another game holds now is not written.
+class folder_lock {
+public:
+    /// Makes sure that this holds the folder at the save's name, making it and locking it if need
+    /// be. Where the system has no locks, says so once and lets the save be written all the same.
+    trouble take(const std::filesystem::path& save);
 
-/// Locks the save's folder, making it first. Throws `held_elsewhere` if another program holds it.
-descriptor hold(const std::filesystem::path& save);
+private:
+    bool holds(const std::filesystem::path& folder) const;
+
+    descriptor m_folder;
+    bool m_without_locks = false;
+};
+
+/// Replaces the file with one of this text, through a draft, or leaves it as it was. Writes only
+/// into a folder that `lock` holds.
+trouble replace_file(const std::filesystem::path& path, const std::string& text, folder_lock& lock);
 
 }  // namespace korvath::store::files

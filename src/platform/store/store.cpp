@@ -46,21 +46,25 @@ struct storage::file {
         if (!write.valid()) return;
         const trouble outcome = write.get();
         if (outcome && outcome != failure) {
-            std::fprintf(stderr, "cannot save %s: %s; will try again\n", outcome.file.c_str(),
-                         outcome.message().c_str());
+            std::fprintf(stderr, "cannot save %s: %s; %s\n", outcome.file.c_str(),
+                         outcome.message().c_str(),
+                         outcome.in_use ? "play goes on without saving" : "will try again");
         }
         failure = outcome;
+        left_alone |= outcome.in_use;
         commits_since_write = 0;
     }
 
-    /// First, so that it is the last to go, after the final write.
-    files::descriptor lock;
+    /// First, so that it is the last to go, after the final write. Only a write touches it once
+    /// the file is loaded, on whatever thread it runs.
+    files::folder_lock lock;
     table content;
     fs::path path;
     std::future<trouble> write;
     trouble failure;
     int commits_since_write = 0;
-    /// A save that is there but could not be read is never replaced: the progress lives in memory.
+    /// A save that is there but could not be read, or that another game holds, is never
+    /// replaced: the progress lives in memory.
     bool left_alone = false;
 };
 
@@ -84,7 +88,12 @@ table& storage::open(std::string_view name) {
 
 void storage::load(file& target, std::string_view name) const {
     target.path = m_folder / name / (std::string(name) + ".txt");
-    target.lock = files::hold(target.path);
+    // A folder that cannot be made yet is made and locked by the first write that can.
+    if (target.lock.take(target.path).in_use) {
+        throw held_elsewhere(target.path.string() +
+                             " is in use by another running game; this one stops and leaves it "
+                             "to that");
+    }
     const files::found save = files::read_save(target.path);
     if (!save.unreadable.empty()) {
         std::fprintf(
@@ -122,7 +131,7 @@ void storage::write(file& target) {
     const auto policy =
         m_mode == writing::in_background ? std::launch::async : std::launch::deferred;
     target.write = std::async(policy, files::replace_file, target.path,
-                              lines::serialized(target.content.all()));
+                              lines::serialized(target.content.all()), std::ref(target.lock));
     if (m_mode == writing::at_once) target.settle();
 }
 

@@ -38,7 +38,9 @@ public:
 /// A file is only ever replaced whole, so a kill at any moment leaves the old or the new content.
 /// Its draft and the copy kept of a damaged file are made new, never written through a link.
 /// While a storage has a table open, no other storage, in this process or another, may open it:
-/// the last to write would undo what the other saved.
+/// the last to write would undo what the other saved. The hold follows the file's folder: one
+/// moved away or removed is made and held anew, and one that another storage holds by then is
+/// not written, its table living in memory only.
 /// Trouble with the disk is reported on stderr and never reaches the game; a file that is there
 /// but cannot be read is left as it is, and its table lives in memory only.
 class storage : public singleton<storage> {

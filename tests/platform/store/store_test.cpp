@@ -359,6 +359,77 @@ TEST_F(store_test, a_save_is_held_by_one_storage_at_a_time_and_the_second_change
         << "the lock went with the first";
 }
 
+/// Ways in which the save's folder comes to be another than the one a game started with.
+class store_lock_test : public store_test {
+protected:
+    std::filesystem::path folder() const { return m_folder.path() / "game"; }
+
+    struct change {
+        const char* what;
+        /// Before the game starts, and once it has saved.
+        void (*before)(const std::filesystem::path& folder);
+        void (*after)(const std::filesystem::path& folder);
+    };
+    static constexpr change CHANGES[] = {
+        {"moved away", [](const std::filesystem::path&) {},
+         [](const std::filesystem::path& at) {
+             std::filesystem::rename(at, at.string() + "-old");
+         }},
+        {"deleted", [](const std::filesystem::path&) {},
+         [](const std::filesystem::path& at) { std::filesystem::remove_all(at); }},
+        {"not made at the start", [](const std::filesystem::path& at) { std::ofstream(at) << "x"; },
+         [](const std::filesystem::path& at) { std::filesystem::remove(at); }},
+    };
+
+    /// Starts a game whose folder then changes; it has tried to save "a=1". It saves in the
+    /// background, as the game does, so that the folder is checked on the writer's thread.
+    std::unique_ptr<storage> start_and_change(const change& way) {
+        std::filesystem::remove_all(folder());
+        std::filesystem::remove_all(folder().string() + "-old");
+        way.before(folder());
+        CaptureStderr();
+        auto game = std::make_unique<storage>(m_folder.path(), storage::writing::in_background);
+        game->open("game").set("a", "1");
+        game->flush();
+        way.after(folder());
+        GetCapturedStderr();
+        return game;
+    }
+};
+
+TEST_F(store_lock_test, a_folder_made_again_is_held_again_before_it_is_written) {
+    for (const change& way : CHANGES) {
+        const auto first = start_and_change(way);
+        first->open("game").set("a", "2");
+        first->flush();
+        EXPECT_EQ(saved(), "a=2\n") << way.what;
+        EXPECT_THROW(storage(m_folder.path()).open("game"), held_elsewhere) << way.what;
+    }
+}
+
+TEST_F(store_lock_test, a_folder_that_another_game_holds_now_is_not_written_and_play_goes_on) {
+    for (const change& way : CHANGES) {
+        const auto first = start_and_change(way);
+        storage second(m_folder.path());
+        second.open("game").set("a", "2");
+        second.commit();
+
+        CaptureStderr();
+        table& progress = first->open("game");
+        progress.set("a", "3");
+        for (int frame = 0; frame < 500; ++frame) first->commit();
+        progress.set("a", "4");
+        first->flush();
+        const std::string said = GetCapturedStderr();
+        EXPECT_EQ(said, "cannot save " + (folder() / "game.txt").string() +
+                            ": it is in use by another running game; play goes on without "
+                            "saving\n")
+            << way.what;
+        EXPECT_EQ(saved(), "a=2\n") << way.what;
+        EXPECT_EQ(progress.get("a"), "4") << way.what;
+    }
+}
+
 /// Makes every later lock of this process fail with `error`, as on a file system without locks.
 void refuse_locks(int error) {
     sock_filter program[] = {
