@@ -73,7 +73,9 @@ found read_save(const fs::path& path) {
         std::string text;
         result.unreadable = read_at_most(save.get(), MOST_SAVE_BYTES, text);
         result.size = std::max<std::uintmax_t>(kind.st_size, text.size());
-        if (!result.whole()) text.resize(whole_lines(text.substr(0, MOST_SAVE_BYTES)).size());
+        if (!result.whole()) {
+            text.resize(whole_lines(std::string_view(text).substr(0, MOST_SAVE_BYTES)).size());
+        }
         if (result.unreadable.empty()) result.text = std::move(text);
     }
     return result;
@@ -209,6 +211,11 @@ trouble make_folder(const fs::path& folder) {
 }  // namespace
 
 trouble replace_file(const fs::path& path, const std::string& text, folder_lock& lock) {
+    if (text.size() > MOST_SAVE_BYTES) {
+        return {path, std::make_error_code(std::errc::file_too_large),
+                "it would pass the " + std::to_string(MOST_SAVE_BYTES) +
+                    " bytes that are read of a save, so the last save stays"};
+    }
     if (const trouble refused = lock.take(path)) return refused;
     const trouble draft = write_draft(path, text);
     if (draft) return draft;

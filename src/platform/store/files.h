@@ -15,7 +15,8 @@ namespace korvath::store::files {
 
 /// The game's own save, every level and achievement in it, is some 130 lines of at most 20 bytes,
 /// under 3 KB. A file hundreds of times that size is no save that the game wrote, and is read no
-/// further, so that whatever stands at the save's name costs no more memory than a save.
+/// further, so that whatever stands at the save's name costs no more memory than a save. Nor is a
+/// larger one written: what the store writes, it reads back whole.
 constexpr std::size_t MOST_SAVE_BYTES = 1 << 20;
 
 /// A file at fault and what is wrong with it; empty for none.
@@ -84,7 +85,7 @@ private:
 };
 
 /// Replaces the file with one of this text, through a draft, or leaves it as it was. Writes only
-/// into a folder that `lock` holds.
+/// into a folder that `lock` holds, and no more than a save may have.
 trouble replace_file(const std::filesystem::path& path, const std::string& text, folder_lock& lock);
 
 }  // namespace korvath::store::files

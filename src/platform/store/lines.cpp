@@ -46,7 +46,6 @@ std::optional<std::string> unescaped(std::string_view text) {
 }
 
 bool parse_line(std::string_view line, table::entries& into) {
-    if (line.size() > MOST_LINE_BYTES) return false;
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.empty()) return true;
     const auto equals = line.find('=');

@@ -2,15 +2,12 @@
 
 // The text of a table's file, one `key=value` to a line. Internal to the store.
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "platform/store/store.h"
 
 namespace korvath::store::lines {
-
-constexpr std::size_t MOST_LINE_BYTES = 4096;
 
 /// Takes every readable line; false if there were others.
 bool parse(std::string_view text, table::entries& into);

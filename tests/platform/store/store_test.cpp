@@ -64,7 +64,7 @@ TEST_F(store_test, any_text_survives_a_restart_even_behind_a_write_under_way) {
 TEST_F(store_test, a_damaged_file_is_kept_and_its_readable_lines_are_used) {
     using namespace std::string_literals;
     const std::string damaged =
-        "a=1\r\nrubbish\nb=\0\xff\nc=%4\ne=" + std::string(5000, 'e') + "\nd=4"s;
+        "a=1\r\nrubbish\nb=\0\xff\nc=%4\ne="s + std::string(5000, 'e') + "\nd=4";
     for (const char* kept_as : {"game.txt.damaged", "game.txt.damaged2"}) {
         std::filesystem::remove(m_folder.path() / "game/game.txt");
         save(damaged);
@@ -74,8 +74,38 @@ TEST_F(store_test, a_damaged_file_is_kept_and_its_readable_lines_are_used) {
         EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
         EXPECT_NE(said.find(kept_as), said.npos) << said;
         EXPECT_EQ(saved(kept_as), damaged);
-        EXPECT_EQ(saved(), "a=1\nd=4\n");
+        EXPECT_EQ(saved(), "a=1\nd=4\ne=" + std::string(5000, 'e') + '\n');
     }
+}
+
+TEST_F(store_test, what_is_written_is_read_back_whole_and_a_table_past_the_bound_is_not_written) {
+    // A save is read up to a mebibyte; this table's file fills it exactly.
+    constexpr std::size_t BOUND = 1 << 20;
+    const table::entries most{{"long", std::string(5000, 'l')},
+                              {"rest", std::string(BOUND - (5 + 5000 + 1) - (5 + 1), 'r')}};
+    {
+        storage disk(m_folder.path());
+        for (const auto& [key, value] : most) disk.open("game").set(key, value);
+    }
+    ASSERT_EQ(saved().size(), BOUND);
+    CaptureStderr();
+    {
+        storage disk(m_folder.path());
+        table& game = disk.open("game");
+        EXPECT_EQ(game.all(), most);
+        game.set("c", "3");
+        for (int frame = 0; frame < 500; ++frame) disk.commit();
+        game.set("d", "4");
+    }
+    const std::string said = GetCapturedStderr();
+    EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
+    EXPECT_NE(said.find("cannot save " + (m_folder.path() / "game/game.txt").string() +
+                        ": it would pass the 1048576 bytes that are read of a save"),
+              said.npos)
+        << said;
+    CaptureStderr();
+    EXPECT_EQ(storage(m_folder.path()).open("game").all(), most);
+    EXPECT_EQ(GetCapturedStderr(), "");
 }
 
 TEST_F(store_test, a_failed_write_is_reported_once_keeps_the_old_file_and_is_tried_again) {
