@@ -71,6 +71,7 @@ found read_save(const fs::path& path) {
         result.unreadable = "it is not a plain file";
     } else {
         std::string text;
+        result.mode = kind.st_mode & 07777;
         result.unreadable = read_at_most(save.get(), MOST_SAVE_BYTES, text);
         result.size = std::max<std::uintmax_t>(kind.st_size, text.size());
         if (!result.whole()) {
@@ -84,8 +85,8 @@ found read_save(const fs::path& path) {
 namespace {
 
 /// Makes a new file that nothing else can have opened; never follows a link planted at the name.
-int create_new(const fs::path& path) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+int create_new(const fs::path& path, mode_t mode) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
 std::error_code write_all(int to, std::string_view text) {
@@ -98,8 +99,8 @@ std::error_code write_all(int to, std::string_view text) {
 }
 
 /// Writes a file that did not exist before, or leaves none.
-std::error_code write_new(const fs::path& path, std::string_view text) {
-    descriptor file(create_new(path));
+std::error_code write_new(const fs::path& path, std::string_view text, mode_t mode = 0644) {
+    descriptor file(create_new(path, mode));
     if (!file) return last_error();
     std::error_code error = write_all(file.get(), text);
     if (const std::error_code closed = file.close(); !error) error = closed;
@@ -117,16 +118,19 @@ fs::path kept_name(const fs::path& path, int n) {
 }
 
 /// A link needs no free space. A save that is itself a link is copied instead, so that what is
-/// kept is its content and not a second way to its target; one larger than any save is not, since
-/// only its start was read.
-std::error_code keep_as(const fs::path& path, const fs::path& kept, const found& save) {
+/// kept is its content and not a second way to its target; one larger than any save cannot be,
+/// since only its start was read. A copy may be read by no more people than what it copies.
+trouble keep_as(const fs::path& path, const fs::path& kept, const found& save) {
     struct stat kind {};
     if (::lstat(path.c_str(), &kind) == 0 && S_ISREG(kind.st_mode)) {
-        if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), 0) == 0) return {};
-        if (errno == EEXIST) return last_error();
+        if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), 0) == 0) return {kept, {}};
+        const std::error_code refused = last_error();
+        if (refused == std::errc::file_exists || !save.whole()) return {kept, refused};
+    } else if (!save.whole()) {
+        return {kept, std::make_error_code(std::errc::file_too_large),
+                "it is a link, and only the start of what it leads to was read"};
     }
-    if (!save.whole()) return std::make_error_code(std::errc::file_too_large);
-    return write_new(kept, *save.text);
+    return {kept, write_new(kept, *save.text, save.mode & 0644)};
 }
 
 std::string what_is_wrong(const found& save) {
@@ -139,19 +143,20 @@ std::string what_is_wrong(const found& save) {
 
 /// The original stays in place until a sound file replaces it, so a kill in between loses nothing.
 /// The copy takes the first name where nothing stands, not even a link to nothing.
-void keep_damaged(const fs::path& path, const found& save) {
+bool keep_damaged(const fs::path& path, const found& save) {
     constexpr int MOST_COPIES = 1000;
     trouble kept;
     for (int n = 1; n <= MOST_COPIES; ++n) {
-        const fs::path name = kept_name(path, n);
-        kept = {name, keep_as(path, name, save)};
+        kept = keep_as(path, kept_name(path, n), save);
         if (kept.error != std::errc::file_exists) break;
     }
     const std::string outcome =
-        kept ? "no copy could be kept as " + kept.file.string() + ": " + kept.error.message()
+        kept ? "no copy could be kept as " + kept.file.string() + ": " + kept.message() +
+                   "; play goes on without saving, and the file is left as it is"
              : "it is kept as " + kept.file.string();
     std::fprintf(stderr, "%s %s; its readable lines are used and %s\n", path.c_str(),
                  what_is_wrong(save).c_str(), outcome.c_str());
+    return !kept;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // The files of the store on the disk: reading a save, keeping a copy of a damaged one, replacing
 // one whole, and holding its folder. Internal to the store.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -58,6 +60,8 @@ struct found {
     std::optional<std::string> text;
     std::string unreadable;
     std::uintmax_t size = 0;
+    /// Who may read and write it.
+    mode_t mode = 0;
 
     bool whole() const { return size <= MOST_SAVE_BYTES; }
 };
@@ -65,8 +69,9 @@ struct found {
 /// Without blocking on a pipe, and telling a missing save from one that is there but unreadable.
 found read_save(const std::filesystem::path& path);
 
-/// Keeps a copy of a damaged save beside it, and says so.
-void keep_damaged(const std::filesystem::path& path, const found& save);
+/// Keeps a copy of a damaged save beside it, and says so; false if none could be kept, and the
+/// save may not be replaced.
+bool keep_damaged(const std::filesystem::path& path, const found& save);
 
 /// The lock on a save's folder, by which one game at a time plays on the save. The save is
 /// written by its path, so the lock follows what stands there: a folder moved away or removed

@@ -63,8 +63,8 @@ struct storage::file {
     std::future<trouble> write;
     trouble failure;
     int commits_since_write = 0;
-    /// A save that is there but could not be read, or that another game holds, is never
-    /// replaced: the progress lives in memory.
+    /// A save that is there but could not be read, one damaged of which no copy could be kept,
+    /// or one that another game holds, is never replaced: the progress lives in memory.
     bool left_alone = false;
 };
 
@@ -103,7 +103,7 @@ void storage::load(file& target, std::string_view name) const {
         target.left_alone = true;
     } else if (save.text &&
                (!lines::parse(*save.text, target.content.m_entries) || !save.whole())) {
-        files::keep_damaged(target.path, save);
+        target.left_alone = !files::keep_damaged(target.path, save);
         target.content.m_changed = true;
     }
 }

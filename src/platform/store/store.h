@@ -42,7 +42,8 @@ public:
 /// moved away or removed is made and held anew, and one that another storage holds by then is
 /// not written, its table living in memory only.
 /// Trouble with the disk is reported on stderr and never reaches the game; a file that is there
-/// but cannot be read is left as it is, and its table lives in memory only.
+/// but cannot be read, or a damaged one of which no copy can be kept, is left as it is, and its
+/// table lives in memory only.
 class storage : public singleton<storage> {
 public:
     enum class writing { at_once, in_background };

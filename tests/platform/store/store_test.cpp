@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstddef>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "platform/base/files.h"
 #include "support/temp_dir.h"
@@ -31,6 +33,15 @@ protected:
     void save(std::string_view text) const {
         std::filesystem::create_directory(m_folder.path() / "game");
         m_folder.write("game/game.txt", text);
+    }
+    /// What each file in the save's folder holds, and which are links.
+    std::map<std::string, std::string> listing() const {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.path() / "game")) {
+            found[entry.path().filename()] =
+                (entry.is_symlink() ? "link to " : "") + read_file(entry.path()).value_or("?");
+        }
+        return found;
     }
 
     test::temp_dir m_folder;
@@ -204,6 +215,33 @@ TEST_F(store_planted_test, a_damaged_save_that_is_a_link_is_copied_and_replaced_
     expect_outside_untouched();
 }
 
+TEST_F(store_planted_test, a_kept_copy_may_be_read_by_no_more_people_than_what_it_copies) {
+    namespace fs = std::filesystem;
+    using enum fs::perms;
+    const struct {
+        fs::perms target, copy;
+    } cases[] = {
+        {owner_read | owner_write, owner_read | owner_write},
+        {owner_read | owner_write | group_read, owner_read | owner_write | group_read},
+        {owner_all | group_read | group_exec | others_read | others_exec,
+         owner_read | owner_write | group_read | others_read},
+    };
+    const mode_t kept_mask = umask(022);
+    for (const auto& [target, copy] : cases) {
+        fs::create_directory(m_folder.path() / "game");
+        fs::create_symlink(victim(), m_folder.path() / "game/game.txt");
+        fs::permissions(victim(), target);
+        CaptureStderr();
+        storage(m_folder.path()).open("game");
+        GetCapturedStderr();
+        EXPECT_EQ(fs::status(m_folder.path() / "game/game.txt.damaged").permissions(), copy)
+            << std::oct << int(target);
+        fs::remove_all(m_folder.path() / "game");
+    }
+    umask(kept_mask);
+    expect_outside_untouched();
+}
+
 TEST_F(store_test, a_save_that_is_there_but_unreadable_is_named_and_left_as_it_is) {
     namespace fs = std::filesystem;
     const auto path = m_folder.path() / "game/game.txt";
@@ -357,14 +395,6 @@ TEST_F(store_test, what_stands_in_the_way_of_the_folder_is_named) {
 }
 
 TEST_F(store_test, a_save_is_held_by_one_storage_at_a_time_and_the_second_changes_nothing) {
-    namespace fs = std::filesystem;
-    const auto listing = [this] {
-        std::map<std::string, std::string> found;
-        for (const auto& entry : fs::directory_iterator(m_folder.path() / "game")) {
-            found[entry.path().filename()] = read_file(entry.path()).value_or("?");
-        }
-        return found;
-    };
     save("a=1\nrubbish\n");
     CaptureStderr();
     {
@@ -460,11 +490,12 @@ TEST_F(store_lock_test, a_folder_that_another_game_holds_now_is_not_written_and_
     }
 }
 
-/// Makes every later lock of this process fail with `error`, as on a file system without locks.
-void refuse_locks(int error) {
+/// Makes every later system call of this kind in this process fail with `error`, as on a file
+/// system that has no such thing.
+void refuse(int call, int error) {
     sock_filter program[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (error & SECCOMP_RET_DATA)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
@@ -475,28 +506,92 @@ void refuse_locks(int error) {
     }
 }
 
-TEST_F(store_test, where_no_lock_can_be_had_it_says_so_once_and_saves_as_before) {
-    save("a=1\n");
-    const auto said = m_folder.path() / "said";
+/// Runs `game` in a child process, which may limit itself as it likes, and gives what it said on
+/// its standard error, kept in the file `said`.
+std::string said_apart(const std::filesystem::path& said, const std::function<void()>& game) {
     const pid_t child = fork();
     if (child == 0) {
-        refuse_locks(ENOLCK);
         if (!std::freopen(said.c_str(), "w", stderr)) _exit(3);
         std::setvbuf(stderr, nullptr, _IONBF, 0);
+        game();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return read_file(said).value_or("(nothing)");
+}
+
+TEST_F(store_test, where_no_lock_can_be_had_it_says_so_once_and_saves_as_before) {
+    save("a=1\n");
+    const std::string said = said_apart(m_folder.path() / "said", [this] {
+        refuse(__NR_flock, ENOLCK);
         storage disk(m_folder.path());
         disk.open("game").set("a", "2");
         for (int frame = 0; frame < 500; ++frame) disk.commit();
         disk.open("game").set("a", "3");
         disk.flush();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    });
     EXPECT_EQ(saved(), "a=3\n");
-    EXPECT_EQ(read_file(said), "cannot lock " + (m_folder.path() / "game").string() +
-                                   ": No locks available; play goes on and saves, but a second "
-                                   "game started on it would not be stopped\n");
+    EXPECT_EQ(said, "cannot lock " + (m_folder.path() / "game").string() +
+                        ": No locks available; play goes on and saves, but a second game started "
+                        "on it would not be stopped\n");
+}
+
+TEST_F(store_test, a_damaged_save_of_which_no_copy_can_be_kept_is_left_as_it_is) {
+    namespace fs = std::filesystem;
+    const fs::path path = m_folder.path() / "game/game.txt";
+    const struct {
+        const char* reason;
+        void (*make)(const fs::path& save);
+        /// What the game's process is refused.
+        void (*limit)();
+    } cases[] = {
+        {"File exists",  // Every name for a copy is taken.
+         [](const fs::path& at) {
+             std::ofstream(at) << "a=1\nrubbish\n";
+             std::ofstream(at.string() + ".damaged");
+             for (int n = 2; n <= 1000; ++n)
+                 std::ofstream(at.string() + ".damaged" + std::to_string(n));
+         },
+         [] {}},
+        {"Operation not permitted",  // Too large to copy, and it may not be linked.
+         [](const fs::path& at) {
+             std::ofstream(at) << "a=1\n";
+             fs::resize_file(at, 2 << 20);
+         },
+         [] { refuse(__NR_linkat, EPERM); }},
+        {"File too large",  // A link is copied, and the copy is refused, though the draft is not.
+         [](const fs::path& at) {
+             std::ofstream(at.string() + "-target") << "a=1\n" << std::string(100000, 'x');
+             fs::create_symlink(at.string() + "-target", at);
+         },
+         [] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             // Room for a draft, and for what is said.
+             const rlimit small{4096, 4096};
+             setrlimit(RLIMIT_FSIZE, &small);
+         }},
+    };
+    for (const auto& [reason, make, limit] : cases) {
+        fs::remove_all(path.parent_path());
+        fs::create_directories(path.parent_path());
+        make(path);
+        const auto before = listing();
+        const std::string said = said_apart(m_folder.path() / "said", [&] {
+            limit();
+            storage disk(m_folder.path());
+            disk.open("game").set("a", "2");
+            for (int frame = 0; frame < 500; ++frame) disk.commit();
+        });
+        EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
+        EXPECT_TRUE(said.starts_with(path.string() + " is damaged")) << said;
+        EXPECT_NE(said.find(std::string(": ") + reason +
+                            "; play goes on without saving, and the file is left as it is\n"),
+                  said.npos)
+            << said;
+        EXPECT_TRUE(listing() == before) << reason;
+    }
 }
 
 }  // namespace
