@@ -27,6 +27,7 @@ descriptor open_folder(const fs::path& folder) {
 }
 
 constexpr std::string_view LINK_TO_NOTHING = "it is a link to nothing";
+constexpr std::string_view NOT_PLAIN = "it is not a plain file";
 
 /// What stands at the name of a save that could not be opened: nothing, or a link to nothing.
 found missing_or_dangling(const fs::path& path) {
@@ -59,6 +60,7 @@ found read_save(const fs::path& path) {
     if (!save) {
         if (errno == ENOENT) return missing_or_dangling(path);
         if (errno == ENOTDIR) return {};  // A file stands where its folder should; none is saved.
+        if (errno == ENXIO) return {std::nullopt, std::string(NOT_PLAIN)};  // A socket, say.
         return {std::nullopt, last_error().message()};
     }
     found result;
@@ -68,7 +70,7 @@ found read_save(const fs::path& path) {
     } else if (S_ISDIR(kind.st_mode)) {
         result.unreadable = "it is a folder";
     } else if (!S_ISREG(kind.st_mode)) {
-        result.unreadable = "it is not a plain file";
+        result.unreadable = NOT_PLAIN;
     } else {
         std::string text;
         result.mode = kind.st_mode & 07777;

@@ -5,7 +5,9 @@
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -249,15 +251,26 @@ TEST_F(store_test, a_save_that_is_there_but_unreadable_is_named_and_left_as_it_i
         const char* reason;
         void (*make)(const fs::path&);
         bool (*unchanged)(const fs::path&);
+        /// Whoever may read anything, as root may, is not stopped by the file's mode.
+        bool stops_only_some = false;
     };
     const unreadable cases[] = {
         {"it is a folder", [](const fs::path& at) { fs::create_directories(at / "inside"); },
          [](const fs::path& at) { return fs::is_directory(at / "inside"); }},
+        {"it is not a plain file",
+         [](const fs::path& at) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             at.string().copy(address.sun_path, sizeof address.sun_path - 1);
+             const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             close(listening);
+         },
+         [](const fs::path& at) { return fs::is_socket(at); }},
         {"it is a link to nothing",
          [](const fs::path& at) { fs::create_symlink("elsewhere/game.txt", at); },
          [](const fs::path& at) { return fs::read_symlink(at) == "elsewhere/game.txt"; }},
-        // Whoever may read anything is not stopped by the file's mode.
-        {geteuid() == 0 ? nullptr : "Permission denied",
+        {"Permission denied",
          [](const fs::path& at) {
              std::ofstream(at) << "a=1\n";
              fs::permissions(at, fs::perms::none);
@@ -265,10 +278,14 @@ TEST_F(store_test, a_save_that_is_there_but_unreadable_is_named_and_left_as_it_i
          [](const fs::path& at) {
              fs::permissions(at, fs::perms::owner_read);
              return read_file(at) == "a=1\n";
-         }},
+         },
+         true},
     };
-    for (const auto& [reason, make, unchanged] : cases) {
-        if (!reason) continue;
+    for (const auto& [reason, make, unchanged, stops_only_some] : cases) {
+        if (stops_only_some && geteuid() == 0) {
+            std::printf("skipped the case \"%s\": root may read any file\n", reason);
+            continue;
+        }
         fs::create_directories(path.parent_path());
         make(path);
         CaptureStderr();
