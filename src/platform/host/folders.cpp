@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/base/error.h"
@@ -34,6 +35,12 @@ fs::path user_data_folder() {
     if (const fs::path data = from_environment("XDG_DATA_HOME"); data.is_absolute()) return data;
     fs::path home = from_environment("HOME");
     if (const passwd* user = home.is_absolute() ? nullptr : getpwuid(getuid())) home = user->pw_dir;
+    if (!home.is_absolute()) {
+        std::fprintf(stderr,
+                     "no data folder: $HOME is not absolute and the account names no home folder; "
+                     "progress lasts only for this run\n");
+        return {};
+    }
     return home / ".local/share";
 }
 

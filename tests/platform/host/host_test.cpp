@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/base/files.h"
@@ -140,6 +141,29 @@ TEST(user_data_folder, follows_absolute_folders_only_of_xdg_data_home_and_then_h
     }
     old_home ? setenv("HOME", kept_home.c_str(), 1) : unsetenv("HOME");
     old_xdg ? setenv("XDG_DATA_HOME", kept_xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+}
+
+TEST(user_data_folder, is_none_with_a_relative_home_and_no_account_and_says_so) {
+    // Only root may become a user that has no account.
+    if (geteuid() != 0) GTEST_SKIP() << "only root can run as a user without an account";
+    uid_t stranger = 54321;
+    while (getpwuid(stranger)) ++stranger;
+    const test::temp_dir scratch;
+    const auto said = scratch.path() / "said";
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("XDG_DATA_HOME", "saves", 1);
+        setenv("HOME", "knight", 1);
+        if (!std::freopen(said.c_str(), "w", stderr) || setuid(stranger) != 0) _exit(2);
+        std::setvbuf(stderr, nullptr, _IONBF, 0);
+        _exit(user_data_folder().empty() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(read_file(said),
+              "no data folder: $HOME is not absolute and the account names no home folder; "
+              "progress lasts only for this run\n");
 }
 
 }  // namespace
