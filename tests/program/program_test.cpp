@@ -47,7 +47,7 @@ TEST_F(program_test, a_second_game_on_the_same_save_says_so_changes_nothing_and_
         SDL_VIDEODRIVER=offscreen "$game" 2>first &
         until [ -f korvath/korvath.txt ] || ! kill -0 $!; do sleep 0.05; done
         ls -l --full-time korvath >before
-        SDL_VIDEODRIVER=offscreen "$game"
+        SDL_VIDEODRIVER=offscreen timeout 20 "$game"
         echo $? >second
         ls -l --full-time korvath >after
         kill $!
