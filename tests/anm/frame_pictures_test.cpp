@@ -59,7 +59,8 @@ constexpr const char* NEAR_THE_BOUND = R"svg(
     <g id="poster"><rect width="2000" height="1500"/></g>
     <g id="small_poster"><rect width="1000" height="750"/></g>
     <g id="just_over"><rect width="2001" height="1000"/></g>
-    <g id="just_under"><rect width="1999" height="1000"/></g>)svg";
+    <g id="just_under"><rect width="1999" height="1000"/></g>
+    <g id="fractional"><rect width="1000.5" height="1999.5"/></g>)svg";
 
 TEST(pictures, a_class_is_refused_on_every_screen_or_on_none) {
     const struct {
@@ -72,6 +73,8 @@ TEST(pictures, a_class_is_refused_on_every_screen_or_on_none) {
         {"small_poster scale2", "small_poster would make a picture of 2000 x 1500 pixels"},
         {"just_over", "just_over would make a picture of 2001 x 1000 units"},
         {"just_under", nullptr},
+        // Its sizes are rounded up, or they would seem to be within the bound.
+        {"fractional", "fractional would make a picture of 1001 x 2000 units"},
     };
     for (const vec2 screen : {vec2{320, 240}, vec2{800, 480}, vec2{1200, 720}, vec2{3840, 2160}}) {
         for (const auto& [entry, fault] : cases) {
