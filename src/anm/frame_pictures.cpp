@@ -1,6 +1,7 @@
 #include "anm/frame_pictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iomanip>
 #include <set>
 #include <sstream>
@@ -65,15 +66,17 @@ constexpr double LARGEST_PICTURE_AREA = 2'000'000;
 constexpr std::string_view POOLED_REMEDY = "make it smaller, or let it move live, out of ALL_CLIPS";
 constexpr std::string_view PICTURE_REMEDY = "make it smaller";
 
-std::string whole_number(double value) {
+/// Rounded up, so that the sizes of a refused picture always multiply to more than the bound: a
+/// picture of 1000.5 x 1999.5 is written 1001 x 2000, where rounding down would show one within it.
+std::string whole_number_above(double value) {
     std::ostringstream text;
-    text << std::fixed << std::setprecision(0) << std::floor(value);
+    text << std::fixed << std::setprecision(0) << std::ceil(value);
     return text.str();
 }
 
 /// With a comma between each three digits, as the bound is written for authors.
 std::string grouped_number(double value) {
-    std::string digits = whole_number(value);
+    std::string digits = whole_number_above(value);
     for (auto end = digits.size(); end > 3; end -= 3) digits.insert(end - 3, ",");
     return digits;
 }
@@ -107,10 +110,11 @@ void refuse_if_too_large(const display::node& source, const rect& box, double fa
                          picture_scale kind, std::string_view remedy) {
     const measured_size size = measure(box, factor, kind);
     if (size.width * size.height <= LARGEST_PICTURE_AREA) return;
-    throw fatal_error(maker_of(source) + " would make a picture of " + whole_number(size.width) +
-                      " x " + whole_number(size.height) + " " + std::string(size.unit) +
-                      ", more than the " + grouped_number(LARGEST_PICTURE_AREA) + " " +
-                      std::string(size.bound) + " on any screen; " + std::string(remedy));
+    throw fatal_error(maker_of(source) + " would make a picture of " +
+                      whole_number_above(size.width) + " x " + whole_number_above(size.height) +
+                      " " + std::string(size.unit) + ", more than the " +
+                      grouped_number(LARGEST_PICTURE_AREA) + " " + std::string(size.bound) +
+                      " on any screen; " + std::string(remedy));
 }
 
 display::picture_ptr take(const display::node& source, const rect& box, double factor,

@@ -1,5 +1,7 @@
 #include "anm/rastr_clips_pool.h"
 
+#include <sstream>
+#include <string>
 #include <utility>
 
 #include "app/consts.h"
@@ -7,9 +9,40 @@
 #include "app/properties.h"
 #include "platform/base/error.h"
 #include "platform/display/stage.h"
+#include "platform/library/asset_library.h"
 
 namespace korvath {
 namespace {
+
+/// The bounds of a scale of an entry's own. The shipped art draws the zones of sensors at 0.05 and
+/// the lightning at 1; the screen's own scale runs from under 1 to 4.5 on a screen 2160 pixels
+/// high. Below 0.01 a class of 100 x 100 units is a single pixel, nothing left to see. Above 10,
+/// sharper than twice any screen, the bound of 2,000,000 pixels leaves room only for a class
+/// smaller than 141 x 141 units.
+constexpr double SMALLEST_OWN_SCALE = 0.01;
+constexpr double LARGEST_OWN_SCALE = 10;
+
+/// A label without a scale takes the screen's.
+bool asks_for_a_sensible_scale(std::string_view properties) {
+    if (game_utils::get_property_string(properties, "scale").empty()) return true;
+    const double scale = game_utils::get_property_value(properties, "scale");
+    return scale >= SMALLEST_OWN_SCALE && scale <= LARGEST_OWN_SCALE;
+}
+
+std::string strange_scale(std::string_view cls, std::string_view properties) {
+    std::ostringstream text;
+    text << cls << " \"" << properties << "\": a scale of its own must be from "
+         << SMALLEST_OWN_SCALE << " to " << LARGEST_OWN_SCALE;
+    return text.str();
+}
+
+/// "file:line: " of the entry's label, where the library knows the class that holds it.
+std::string place_of(const display::node& container, const display::node& entry) {
+    const auto* classes = library::asset_library::get_instance();
+    const std::string& cls = container.class_name();
+    if (!classes || !classes->contains(cls)) return {};
+    return classes->location_of(cls, entry.name()) + ": ";
+}
 
 animation_ptr required(animation_ptr found, std::string_view cls) {
     if (!found) throw fatal_error("ALL_CLIPS needs an entry, or one more, for " + std::string(cls));
@@ -24,11 +57,18 @@ void rastr_clips_pool::set_rescale_factor(double factor) {
 
 void rastr_clips_pool::extract(const display::node& container) {
     for (const auto& child : container.children()) {
-        if (!child->class_name().empty()) add_clip(child->class_name(), child->name());
+        const std::string& cls = child->class_name();
+        if (cls.empty()) continue;
+        // Named here, where the label's place is known, before add_clip would name it without.
+        if (!asks_for_a_sensible_scale(child->name())) {
+            throw fatal_error(place_of(container, *child) + strange_scale(cls, child->name()));
+        }
+        add_clip(cls, child->name());
     }
 }
 
 void rastr_clips_pool::add_clip(std::string_view cls, std::string_view properties) {
+    if (!asks_for_a_sensible_scale(properties)) throw fatal_error(strange_scale(cls, properties));
     const double scale = game_utils::get_property(properties, "scale", 0);
     const int fps = game_utils::get_property_int(properties, "fps", 0);
 

@@ -17,9 +17,11 @@ public:
 
     /// Pixels to a logical one, for entries that have no "scale" of their own.
     void set_rescale_factor(double factor);
-    /// Registers one instance for each child of the container.
+    /// Registers one instance for each child of the container. Throws `fatal_error`, with the
+    /// place of the label, for a scale out of range.
     void extract(const display::node& container);
-    /// Registers one instance. `properties` may hold "fps", "scale" and "smooth".
+    /// Registers one instance. `properties` may hold "fps", "scale" (from 0.01 to 10; any other
+    /// throws `fatal_error`) and "smooth".
     void add_clip(std::string_view cls, std::string_view properties = {});
     /// Draws one registration in each displayed frame and reports the percentage; the frame after
     /// the last reports 100 and completes.

@@ -37,7 +37,7 @@ device_services::device_services() {
         const auto& service = device().web_analytics;
         if (!service->supported()) return;
         service->start(deployment::TRACKER_PROPERTY_ID, common::VERSION);
-        web_tracker = service;
+        m_web_tracker = service;
     } catch (...) {
         // Nobody should lose the game over its statistics.
     }
@@ -78,7 +78,7 @@ void device_services::usage_stats_deinit() {
 
 void device_services::track(std::string_view category, std::string_view action,
                             std::optional<int> value) {
-    if (web_tracker) web_tracker->send_event(category, action, value);
+    if (m_web_tracker) m_web_tracker->send_event(category, action, value);
 }
 
 void device_services::show_more_apps_btn(bool on) {

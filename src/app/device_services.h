@@ -34,15 +34,15 @@ public:
     /// Sends an event to the web tracker, if there is one.
     void track(std::string_view category, std::string_view action, std::optional<int> value = {});
 
-    /// The device's web analytics once started for the game's property; null unless the device
-    /// has them and they started.
-    std::shared_ptr<services::web_analytics> web_tracker;
     /// Shown when the more-apps page arrives, and hidden when it fails to.
     std::weak_ptr<display::node> ads_more_apps_btn;
 
 private:
     void show_more_apps_btn(bool on);
 
+    /// The device's web analytics once started for the game's property; null unless the device
+    /// has them and they started.
+    std::shared_ptr<services::web_analytics> m_web_tracker;
     bool m_ads_started = false;
     bool m_usage_started = false;
     handler<> m_on_more_apps_arrived{[this] { show_more_apps_btn(true); }};

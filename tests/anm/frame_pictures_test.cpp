@@ -59,7 +59,8 @@ constexpr const char* NEAR_THE_BOUND = R"svg(
     <g id="poster"><rect width="2000" height="1500"/></g>
     <g id="small_poster"><rect width="1000" height="750"/></g>
     <g id="just_over"><rect width="2001" height="1000"/></g>
-    <g id="just_under"><rect width="1999" height="1000"/></g>)svg";
+    <g id="just_under"><rect width="1999" height="1000"/></g>
+    <g id="fractional"><rect width="1000.5" height="1999.5"/></g>)svg";
 
 TEST(pictures, a_class_is_refused_on_every_screen_or_on_none) {
     const struct {
@@ -72,6 +73,8 @@ TEST(pictures, a_class_is_refused_on_every_screen_or_on_none) {
         {"small_poster scale2", "small_poster would make a picture of 2000 x 1500 pixels"},
         {"just_over", "just_over would make a picture of 2001 x 1000 units"},
         {"just_under", nullptr},
+        // Its sizes are rounded up, or they would seem to be within the bound.
+        {"fractional", "fractional would make a picture of 1001 x 2000 units"},
     };
     for (const vec2 screen : {vec2{320, 240}, vec2{800, 480}, vec2{1200, 720}, vec2{3840, 2160}}) {
         for (const auto& [entry, fault] : cases) {
@@ -90,6 +93,36 @@ TEST(pictures, a_class_is_refused_on_every_screen_or_on_none) {
             }
         }
     }
+}
+
+/// An entry of ALL_CLIPS, after a plain one, on the sixth line of the file.
+std::string pool_with_label(const std::string& label) {
+    return R"svg(
+    <g id="badge"><rect width="10" height="6"/></g>
+    <g id="ALL_CLIPS"><use xlink:href="#badge"/>
+      <use xlink:href="#badge" inkscape:label=")svg" +
+           label + R"svg("/></g>)svg";
+}
+
+/// A scale of an entry's own at which no picture could sensibly be drawn is refused at the label,
+/// before the bound would speak of a picture of "inf x inf", or of none at all.
+TEST(pictures, a_scale_of_its_own_out_of_range_is_refused_with_the_place_of_its_label) {
+    const auto start = [](const std::string& svg) { test::shell({.svg = svg}); };
+    const auto range = HasSubstr(": a scale of its own must be from 0.01 to 10");
+    for (const std::string label : {"smooth_scale1e400", "scale1e300_fps20", "scale20",
+                                    "scale0.001", "scale0", "scale-1", "scalex"}) {
+        SCOPED_TRACE(label);
+        EXPECT_THAT([&] { start(pool_with_label(label)); },
+                    ThrowsMessage<fatal_error>(
+                        AllOf(HasSubstr("test_classes.svg:6: badge \"" + label + '"'), range)));
+    }
+    for (const std::string label : {"scale0.01", "scale10_smooth", "fps20"}) {
+        SCOPED_TRACE(label);
+        EXPECT_NO_THROW(start(pool_with_label(label)));
+    }
+    // An entry that the game adds by itself has no label in a file.
+    EXPECT_THAT([] { test::shell({.svg = pool_with_label("x"), .pooled = {"badge scale1e400"}}); },
+                ThrowsMessage<fatal_error>(range));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -17,25 +18,34 @@ namespace {
 namespace fs = std::filesystem;
 
 /// A short run finds new refusals at once, and must keep them, like everything else that it
-/// writes, under TMPDIR: never in the folder that it was started from.
+/// writes, under TMPDIR: never in the folder that it was started from. An empty TMPDIR is taken as
+/// none, for the system's folder for temporary files.
 TEST(fuzz, writes_only_under_its_temporary_folder) {
     const test::temp_dir start, temporary;
     const fs::path log = temporary.path() / "log.txt";
-    const std::string command = "cd " + start.path().string() +
-                                " && TMPDIR=" + temporary.path().string() +
-                                " " KORVATH_FUZZ " library 1 > " + log.string();
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_TRUE(fs::is_empty(start.path()));
-    const auto output = korvath::read_file(log);
-    ASSERT_TRUE(output);
-    const std::string kept_in = "the inputs that showed them are in ";
-    const std::size_t at = output->find(kept_in);
-    ASSERT_NE(at, std::string::npos) << *output;
-    const fs::path findings =
-        output->substr(at + kept_in.size(), output->find('\n', at) - at - kept_in.size());
-    EXPECT_EQ(findings.parent_path(), temporary.path());
-    EXPECT_TRUE(fs::exists(findings / "fuzz-found-1.svg"));
-    EXPECT_FALSE(fs::exists(findings / "fuzz-current.svg"));
+    const std::pair<std::string, fs::path> cases[] = {
+        {temporary.path().string(), temporary.path()},
+        {"", P_tmpdir},
+    };
+    for (const auto& [tmpdir, expected] : cases) {
+        SCOPED_TRACE("TMPDIR=" + tmpdir);
+        const std::string command = "cd " + start.path().string() + " && TMPDIR=" + tmpdir +
+                                    " " KORVATH_FUZZ " library 1 > " + log.string();
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_TRUE(fs::is_empty(start.path()));
+        const auto output = korvath::read_file(log);
+        ASSERT_TRUE(output);
+        const std::string kept_in = "the inputs that showed them are in ";
+        const std::size_t at = output->find(kept_in);
+        ASSERT_NE(at, std::string::npos) << *output;
+        const fs::path findings =
+            output->substr(at + kept_in.size(), output->find('\n', at) - at - kept_in.size());
+        EXPECT_EQ(findings.parent_path(), expected);
+        EXPECT_TRUE(fs::exists(findings / "fuzz-found-1.svg"));
+        EXPECT_FALSE(fs::exists(findings / "fuzz-current.svg"));
+        // Nothing is left behind in the system's folder.
+        fs::remove_all(findings);
+    }
 }
 
 /// Whether a file of that name is anywhere below the folder, whose content changes meanwhile.

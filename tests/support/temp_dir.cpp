@@ -1,6 +1,7 @@
 #include "support/temp_dir.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -10,23 +11,33 @@
 namespace test {
 namespace {
 
-/// How a fault names the folder for temporary files, whose path is not known when it fails.
-std::string temporary_folder_named() {
+/// TMPDIR, unless it is unset or empty: an empty one names no folder, and is taken as none.
+const char* temporary_variable() {
     const char* named = std::getenv("TMPDIR");
-    return named && *named ? "TMPDIR " + std::string(named) : "the folder for temporary files";
+    return named && *named ? named : nullptr;
 }
 
-/// The folder for temporary files, or a fault that says in a line what is wrong with it.
+/// How a fault names the folder for temporary files.
+std::string temporary_folder_named() {
+    const char* named = temporary_variable();
+    return named ? "TMPDIR " + std::string(named) : "the folder for temporary files";
+}
+
+/// TMPDIR, else the system's folder for temporary files, or a fault that says in a line what is
+/// wrong with it.
 std::filesystem::path temporary_folder() {
+    const char* named = temporary_variable();
+    // Where TMPDIR is unset, that of the C library.
+    const std::filesystem::path folder = named ? named : P_tmpdir;
     std::error_code error;
-    auto folder = std::filesystem::temp_directory_path(error);
-    if (!error) return folder;
-    const std::string named = temporary_folder_named();
-    if (error == std::errc::no_such_file_or_directory) {
-        throw std::runtime_error(named + " does not exist");
+    const auto status = std::filesystem::status(folder, error);
+    if (std::filesystem::is_directory(status)) return folder;
+    const std::string named_folder = temporary_folder_named();
+    if (status.type() == std::filesystem::file_type::not_found) {
+        throw std::runtime_error(named_folder + " does not exist");
     }
-    if (error == std::errc::not_a_directory) throw std::runtime_error(named + " is not a folder");
-    throw std::runtime_error(named + ": " + error.message());
+    if (!error) throw std::runtime_error(named_folder + " is not a folder");
+    throw std::runtime_error(named_folder + ": " + error.message());
 }
 
 }  // namespace

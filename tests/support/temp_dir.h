@@ -6,8 +6,9 @@
 namespace test {
 
 /// Makes a new folder of this name followed by six random characters, under TMPDIR, or else
-/// under the system's folder for temporary files. If that folder cannot take it, throws
-/// `std::runtime_error` with a line that names the folder and says what is wrong.
+/// (where it is unset or empty) under the system's folder for temporary files. If that folder
+/// cannot take it, throws `std::runtime_error` with a line that names the folder and says what is
+/// wrong.
 std::filesystem::path fresh_folder(std::string_view prefix);
 
 /// A fresh folder that is removed, with its content, at the end of the test.

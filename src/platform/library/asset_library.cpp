@@ -41,6 +41,16 @@ std::string asset_library::location_of(std::string_view class_name) const {
     return m_sources->open_class(class_name).location();
 }
 
+std::string asset_library::location_of(std::string_view class_name,
+                                       std::string_view child_name) const {
+    const element found = m_sources->open_class(class_name);
+    const pugi::xml_node child = found.node().find_node([&](const pugi::xml_node& candidate) {
+        const pugi::xml_attribute label = candidate.attribute("inkscape:label");
+        return label && label.value() == child_name;
+    });
+    return child ? element(found.file(), child).location() : found.location();
+}
+
 std::vector<std::string> asset_library::misleading_links() const {
     return m_sources->misleading_links();
 }

@@ -37,6 +37,9 @@ public:
     /// "file:line" of its definition, for a fault that the game finds in using it. Throws
     /// `fatal_error` if there is no such class.
     std::string location_of(std::string_view class_name) const;
+    /// The same of the class's first child of that instance name, for a fault in its label; that
+    /// of the class if none has it.
+    std::string location_of(std::string_view class_name, std::string_view child_name) const;
 
     /// The game finds a class by its name alone, but an editor follows the path in the link.
     /// Gives a message for each link whose path does not lead to the class.

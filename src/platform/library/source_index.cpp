@@ -31,6 +31,11 @@ std::vector<fs::path> svg_files_below(const fs::path& folder) {
     return files;
 }
 
+/// Levels live in a folder of their own, one to a file, apart from the families of art.
+bool is_level_file(const fs::path& path) {
+    return path.parent_path().filename() == "levels";
+}
+
 bool is_note(std::string_view tag) {
     return tag == "title" || tag == "desc" || tag == "metadata" || tag.find(':') != tag.npos;
 }
@@ -134,10 +139,11 @@ source_file& source_index::file_of(std::string_view class_name) const {
 std::string source_index::no_class(std::string_view class_name) const {
     std::string message = "the library has no class '" + std::string(class_name) + "'";
     // Each level is alone in a file named after it, so such a file without its class has lost the
-    // id, most likely to a save that shortened the ids.
+    // id, most likely to a save that shortened the ids. A file of art holds a family of classes,
+    // and its name promises none of them.
     std::string holders;
     for (const source_file& file : m_files) {
-        if (file.path.stem().string() != class_name) continue;
+        if (!is_level_file(file.path) || file.path.stem().string() != class_name) continue;
         holders += (holders.empty() ? "" : " or ") + file.path.string();
     }
     if (holders.empty()) return message;

@@ -103,17 +103,20 @@ TEST(library, a_fault_is_named_with_its_file_and_line) {
 }
 
 /// A level is alone in a file of its name, so when its id is lost, as an optimizing save shortens
-/// ids, that file is named; a class with no such file is only said to be missing.
-TEST(library, a_missing_class_names_the_file_of_its_name_that_should_hold_it) {
+/// ids, that file is named; a class with no such file is only said to be missing. A file of art
+/// holds a family of classes, and its name says nothing of which.
+TEST(library, a_missing_class_names_the_level_file_of_its_name_that_should_hold_it) {
     const test::temp_dir folder;
     const auto level =
         folder.write("levels/lev_07.svg", "<svg><g id='a'><circle r='1'/></g></svg>");
     folder.write("art/kit.svg", "<svg><g id='stone'/></svg>");
+    folder.write("art/lantern.svg", "<svg><g id='lantern_lit'/></svg>");
     asset_library library({folder.path()});
     const std::pair<std::string, std::string> cases[] = {
         {"lev_07", "the library has no class 'lev_07'; " + level.string() +
                        " should hold it (an optimizing save may have shortened its id)"},
         {"lev_08", "the library has no class 'lev_08'"},
+        {"lantern", "the library has no class 'lantern'"},
     };
     for (const auto& [name, message] : cases) {
         try {
