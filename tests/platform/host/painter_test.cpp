@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <set>
 
+#include "platform/display/clip.h"
 #include "platform/display/leaves.h"
 #include "platform/display/snapshot.h"
+#include "platform/display/timeline.h"
 #include "platform/host/headless_host.h"
+#include "platform/host/painter/painter.h"
 #include "support/temp_dir.h"
 
 namespace korvath::host {
@@ -217,6 +223,104 @@ TEST_F(painter_test, what_was_announced_is_ready_for_its_first_frames) {
         EXPECT_EQ(m_host.pictures_missed(), missed) << scales.size() << " frames";
         sign->detach();
     }
+}
+
+/// The same screen on a display whose textures are at most 64 pixels a side.
+class on_a_small_display : public painter_test {
+protected:
+    static constexpr int LARGEST_TEXTURE = 64;
+
+    on_a_small_display() {
+        m_host.paint();  // Makes the context.
+        m_small.emplace(m_host.stage(), 1, LARGEST_TEXTURE);
+    }
+    void shoot_small() {
+        m_small->paint(painter::timing::patient);
+        m_shot = m_small->read_pixels();
+    }
+    /// The box that encloses the pixels with a channel of at least `least`, and how many there are.
+    std::pair<rect, int> lit(std::uint32_t least = 1) const {
+        vec2 low{HUGE_VAL, HUGE_VAL}, high = -low;
+        int count = 0;
+        for (int y = 0; y < m_shot.height; ++y) {
+            for (int x = 0; x < m_shot.width; ++x) {
+                const std::uint32_t pixel = at(x, y);
+                if (std::max({pixel >> 16, pixel >> 8 & 0xFF, pixel & 0xFF}) < least) continue;
+                low = {std::min(low.x, x * 1.0), std::min(low.y, y * 1.0)};
+                high = {std::max(high.x, x + 1.0), std::max(high.y, y + 1.0)};
+                ++count;
+            }
+        }
+        return {rect::between(low, high), count};
+    }
+
+    std::optional<painter> m_small;
+};
+
+/// A picture of 150 x 100 pixels, red on the left and blue on the right, in a class of the library.
+std::shared_ptr<clip> wide_sky() {
+    node halves;
+    halves.add_child(box({0, 0, 75, 100}, red));
+    halves.add_child(box({75, 0, 75, 100}, blue));
+    const auto picture = std::make_shared<bitmap>();
+    picture->set_picture(take_picture(halves, 150, 100, {}, quality::high));
+    auto kind = std::make_shared<clip_definition>();
+    kind->class_name = "Sky";
+    const auto sky = std::make_shared<clip>(kind);
+    sky->add_child(picture);
+    return sky;
+}
+
+TEST_F(on_a_small_display, a_larger_picture_is_shown_smaller_over_its_place_and_said_once) {
+    show(wide_sky())->set_position({20, 30});
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(shoot_small());
+    shoot_small();
+    const std::string told = testing::internal::GetCapturedStderr();
+    const auto [place, count] = lit();
+    EXPECT_EQ(place, (rect{20, 30, 150, 100}));
+    EXPECT_EQ(count, 150 * 100);
+    EXPECT_EQ(at(25, 80), red);
+    EXPECT_EQ(at(90, 80), red);
+    EXPECT_EQ(at(100, 80), blue);
+    EXPECT_EQ(at(165, 80), blue);
+    EXPECT_EQ(std::ranges::count(told, '\n'), 1) << told;
+    for (const char* said : {"Sky", "150 x 100", "(64 ", "62 x 41"}) {
+        EXPECT_NE(told.find(said), std::string::npos) << said << " in " << told;
+    }
+}
+
+TEST_F(on_a_small_display, a_larger_picture_that_was_announced_is_ready_for_its_first_frame) {
+    const std::function<void(const node&)> announcements[] = {
+        [this](const node& sky) {
+            m_host.stage().prepare(sky.children()[0]->as_bitmap()->get_picture());
+        },
+        [this](const node& sky) { m_host.stage().prepare(sky, stage::showing::still); },
+    };
+    for (const auto& announce : announcements) {
+        const auto sky = wide_sky();
+        announce(*sky);
+        m_small->await_pictures();
+        const long missed = m_small->pictures_missed();
+        show(sky);
+        m_small->paint();
+        EXPECT_EQ(m_small->pictures_missed(), missed);
+        sky->detach();
+    }
+}
+
+TEST_F(on_a_small_display, live_art_larger_than_a_texture_is_shown_smaller_over_its_place) {
+    show(disc({100, 100}, 80, red));
+    shoot();
+    const auto [sharp, sharp_count] = lit(128);
+    EXPECT_NO_THROW(shoot_small());
+    // Stretched from a picture of 60 pixels, the edge is blurred but stays where it was.
+    const auto [place, count] = lit(128);
+    for (const auto edge : {&rect::x, &rect::y, &rect::width, &rect::height}) {
+        EXPECT_NEAR(place.*edge, sharp.*edge, 2);
+    }
+    EXPECT_NEAR(count, sharp_count, sharp_count / 50);
+    EXPECT_EQ(at(100, 100), red);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ struct quad {
 /// Flattens the display tree into the quads that can be seen, bottom first.
 class draw_list {
 public:
-    explicit draw_list(live_art& art) : m_art(art) {}
+    draw_list(live_art& art, oversize_pictures& oversize) : m_art(art), m_oversize(oversize) {}
 
     void build(const display::stage& stage);
     const std::vector<quad>& quads() const { return m_quads; }
@@ -90,6 +90,7 @@ private:
     void add(quad item, const matrix& flat, const context& at);
 
     live_art& m_art;
+    oversize_pictures& m_oversize;
     display::quality m_quality = display::quality::high;
     std::vector<quad> m_quads;
 };

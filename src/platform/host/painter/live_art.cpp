@@ -24,9 +24,11 @@ bool is_small(const display::drawing& art) {
 }
 
 /// The drawing's origin falls on a corner of a pixel, so that it can be shown pixel for pixel.
-display::picture_ptr make_picture(const display::drawing_ptr& art, double scale, quality level) {
+/// That corner and rounding add less than two pixels to a side of `longest_side`.
+display::picture_ptr make_picture(const display::drawing_ptr& art, double scale, quality level,
+                                  double longest_side) {
     const rect& bounds = art->bounds();
-    scale = std::min(scale, LONGEST_PICTURE_SIDE / std::max(bounds.width, bounds.height));
+    scale = std::min(scale, longest_side / std::max(bounds.width, bounds.height));
     const rect box = matrix::scaling(scale, scale).apply(bounds);
     const vec2 corner{std::floor(box.x), std::floor(box.y)};
     return std::make_shared<display::picture>(static_cast<int>(std::ceil(box.right() - corner.x)),
@@ -36,6 +38,12 @@ display::picture_ptr make_picture(const display::drawing_ptr& art, double scale,
 }
 
 }  // namespace
+
+live_art::live_art(pixel_cache& pixels, oversize_pictures& oversize, double natural_scale)
+    : m_pixels(pixels),
+      m_oversize(oversize),
+      m_natural_scale(natural_scale),
+      m_longest_side(std::clamp<double>(oversize.longest_side() - 2, 1, LONGEST_PICTURE_SIDE)) {}
 
 void live_art::begin_frame(quality level, bool patient) {
     m_quality = level;
@@ -62,7 +70,7 @@ void live_art::prepare(const display::node& soon, quality level, bool growing) {
 
 void live_art::prepare(const display::node& soon, const preparing& how, double scale) {
     if (const auto* bitmap = soon.as_bitmap(); bitmap && bitmap->get_picture()) {
-        m_pixels.request(bitmap->get_picture());
+        m_pixels.request(m_oversize.fitting(bitmap->get_picture()));
     }
     if (soon.artwork()) prepare(soon.artwork(), how, scale);
     if (const auto& mask = soon.mask()) {
@@ -138,7 +146,8 @@ const display::picture_ptr& live_art::obtain(const display::drawing_ptr& art,
                                              const variant& wanted) {
     auto& known = m_pictures[wanted];
     if (!known.value) {
-        known.value = make_picture(art, m_natural_scale * wanted.zoom, wanted.level);
+        known.value =
+            make_picture(art, m_natural_scale * wanted.zoom, wanted.level, m_longest_side);
     }
     known.last_frame = m_frame;
     return known.value;

@@ -5,6 +5,7 @@
 
 #include "platform/display/node.h"
 #include "platform/display/timeline.h"
+#include "platform/host/painter/oversize_pictures.h"
 #include "platform/host/painter/pixel_cache.h"
 
 namespace korvath::host {
@@ -14,9 +15,9 @@ namespace korvath::host {
 /// scale or its doubles and halves, so a tween makes a few at most.
 class live_art {
 public:
-    /// `natural_scale` is the number of pixels to a unit of art that nothing has scaled.
-    live_art(pixel_cache& pixels, double natural_scale)
-        : m_pixels(pixels), m_natural_scale(natural_scale) {}
+    /// `natural_scale` is the number of pixels to a unit of art that nothing has scaled. Its own
+    /// pictures always fit the display; the bitmaps of prepared nodes may need `oversize`.
+    live_art(pixel_cache& pixels, oversize_pictures& oversize, double natural_scale);
 
     /// A `patient` frame waits for the best picture where another size could stand in.
     void begin_frame(display::quality level, bool patient);
@@ -63,7 +64,9 @@ private:
     const display::picture_ptr* stand_in_for(const variant& wanted);
 
     pixel_cache& m_pixels;
+    oversize_pictures& m_oversize;
     double m_natural_scale;
+    double m_longest_side;
     display::quality m_quality = display::quality::high;
     bool m_patient = false;
     long m_frame = 0;

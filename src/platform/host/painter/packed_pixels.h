@@ -17,6 +17,9 @@ public:
         void unpack(std::vector<std::uint32_t>& pixels) const;
     };
 
+    /// The transparent border that `padded()` adds on every side, in pixels.
+    static constexpr int BORDER = 1;
+
     explicit packed_pixels(const display::image& source);
 
     /// The part of the picture that is not transparent, in whole pixels; it may be empty.
@@ -25,7 +28,7 @@ public:
     const rect& solid() const { return m_solid; }
     /// The ink inside a transparent border of one pixel, which keeps filtering from reaching a
     /// neighbour in the texture.
-    rect padded() const { return m_ink.grown(1, 1); }
+    rect padded() const { return m_ink.grown(BORDER, BORDER); }
     const std::vector<band>& bands() const { return m_bands; }
 
 private:

@@ -18,11 +18,12 @@ bool encloses(const rect& outer, const rect& inner) {
 
 }  // namespace
 
-painter::painter(display::stage& stage, double natural_scale)
+painter::painter(display::stage& stage, double natural_scale, int largest_texture)
     : m_stage(stage),
-      m_live_art(m_pixels, natural_scale),
+      m_oversize(largest_texture),
+      m_live_art(m_pixels, m_oversize, natural_scale),
       m_cover(stage.screen_size()),
-      m_textures(stage.screen_size()),
+      m_textures(stage.screen_size(), largest_texture),
       m_batch(stage.screen_size()) {
     m_on_prepare_picture.listen(stage.on_prepare_picture);
     m_on_prepare_node.listen(stage.on_prepare_node);
@@ -63,7 +64,7 @@ display::image painter::read_pixels() const {
 }
 
 void painter::prepare_picture(const display::picture_ptr& soon) {
-    if (soon) m_pixels.request(soon);
+    if (soon) m_pixels.request(m_oversize.fitting(soon));
 }
 
 void painter::prepare_node(const display::node& soon, display::stage::showing how) {
@@ -162,6 +163,7 @@ void painter::tidy_up() {
     if (++m_frame % FRAMES_A_TEXTURE_WAITS == 0) m_textures.free_unused();
     if (m_frame % FRAMES_BETWEEN_TIDYING != 0) return;
     m_live_art.forget_unused();
+    m_oversize.forget_dead_pictures();
     m_pixels.forget_dead_pictures();
 }
 

@@ -17,8 +17,10 @@ public:
     /// A `prompt` frame may show a picture of the wrong size rather than wait for the right one.
     enum class timing { prompt, patient };
 
-    /// `natural_scale` is the number of pixels to a unit of art that nothing has scaled.
-    painter(display::stage& stage, double natural_scale);
+    /// `natural_scale` is the number of pixels to a unit of art that nothing has scaled. Pictures
+    /// with a side longer than `largest_texture` allows are shown smaller and stretched.
+    painter(display::stage& stage, double natural_scale,
+            int largest_texture = largest_texture_side());
 
     /// Gives the number of draw calls.
     int paint(timing when = timing::prompt);
@@ -48,8 +50,9 @@ private:
 
     display::stage& m_stage;
     pixel_cache m_pixels;
+    oversize_pictures m_oversize;
     live_art m_live_art;
-    draw_list m_list{m_live_art};
+    draw_list m_list{m_live_art, m_oversize};
     cover_map m_cover;
     std::vector<piece> m_pieces;  // Top first.
     texture_set m_textures;

@@ -11,22 +11,23 @@ namespace {
 constexpr int SHELF_COLUMNS = 3;
 constexpr rect WHITE_PATCH{0, 0, 2, 2};
 
+/// Room for several screenfuls: 3072 x 2048 for a screen 720 pixels high.
+int atlas_side(double screen_height, double factor, int largest_side) {
+    const int side = static_cast<int>(std::ceil(screen_height * factor / 512)) * 512;
+    return std::min(std::max(side, 1024), largest_side);
+}
+
+}  // namespace
+
 int largest_texture_side() {
     GLint side = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
     return side;
 }
 
-/// Room for several screenfuls: 3072 x 2048 for a screen 720 pixels high.
-int atlas_side(double screen_height, double factor) {
-    const int side = static_cast<int>(std::ceil(screen_height * factor / 512)) * 512;
-    return std::min(std::max(side, 1024), largest_texture_side());
-}
-
-}  // namespace
-
-texture::texture(int width, int height) : m_size(width, height) {
-    if (std::max(width, height) > largest_texture_side()) {
+/// The painter shrinks every picture to fit first, so this is only a guard.
+texture::texture(int width, int height, int largest_side) : m_size(width, height) {
+    if (std::max(width, height) > largest_side) {
         throw fatal_error("a picture of " + std::to_string(width) + " x " + std::to_string(height) +
                           " pixels is too large for this display");
     }
@@ -86,8 +87,10 @@ rect shelf_packer::open_shelf(double height) {
     return room;
 }
 
-texture_set::texture_set(vec2 screen_size)
-    : m_atlas(atlas_side(screen_size.y, 4), atlas_side(screen_size.y, 2.8)),
+texture_set::texture_set(vec2 screen_size, int largest_side)
+    : m_largest_side(largest_side),
+      m_atlas(atlas_side(screen_size.y, 4, largest_side),
+              atlas_side(screen_size.y, 2.8, largest_side), largest_side),
       m_packer(rect::between({0, WHITE_PATCH.bottom()}, m_atlas.size())) {
     const std::uint32_t white[] = {~0u, ~0u, ~0u, ~0u};
     m_atlas.upload(WHITE_PATCH, white);
@@ -119,7 +122,9 @@ texture_set::place texture_set::upload(const display::picture_ptr& picture,
 texture_set::entry texture_set::make_room(const display::picture_ptr& picture, const rect& padded) {
     const double width = padded.width, height = padded.height;
     if (width > m_packer.largest_box().x || height > m_packer.largest_box().y) {
-        return {picture, std::make_unique<texture>(width, height), {0, 0, width, height}};
+        return {picture,
+                std::make_unique<texture>(width, height, m_largest_side),
+                {0, 0, width, height}};
     }
     const shelf_packer::grant room = m_packer.take(width, height);
     if (!room.reclaimed.empty()) {

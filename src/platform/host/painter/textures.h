@@ -8,10 +8,14 @@
 
 namespace korvath::host {
 
+/// The longest side of a texture that the current context's display holds.
+int largest_texture_side();
+
 /// An OpenGL texture of premultiplied pixels, at first undefined.
 class texture {
 public:
-    texture(int width, int height);
+    /// No side may be longer than `largest_side`, which the display must hold.
+    texture(int width, int height, int largest_side);
     ~texture();
     texture(const texture&) = delete;
     texture& operator=(const texture&) = delete;
@@ -57,7 +61,8 @@ public:
         vec2 offset;  ///< From the picture's pixels to the texture's.
     };
 
-    explicit texture_set(vec2 screen_size);
+    /// No texture is made with a side longer than `largest_side`, which the display must hold.
+    texture_set(vec2 screen_size, int largest_side);
 
     std::optional<place> find(const display::picture_ptr& picture);
     /// Voids the places of any pictures that it pushes out.
@@ -79,6 +84,7 @@ private:
 
     entry make_room(const display::picture_ptr& picture, const rect& padded);
 
+    int m_largest_side;
     texture m_atlas;
     shelf_packer m_packer;
     std::unordered_map<const display::picture*, entry> m_entries;

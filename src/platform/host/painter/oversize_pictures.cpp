@@ -1,0 +1,69 @@
+#include "platform/host/painter/oversize_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "platform/host/painter/packed_pixels.h"
+
+namespace korvath::host {
+namespace {
+
+/// Each side shrinks by its own factor, so that the smaller picture stretches back to exactly
+/// the place of the large one.
+display::picture_ptr shrunk(const display::picture& large, int longest_side) {
+    const double factor =
+        static_cast<double>(longest_side) / std::max(large.width(), large.height());
+    const auto side = [&](int length) {
+        return std::clamp(static_cast<int>(std::lround(length * factor)), 1, longest_side);
+    };
+    const int width = side(large.width()), height = side(large.height());
+    const matrix shrink = matrix::scaling(static_cast<double>(width) / large.width(),
+                                          static_cast<double>(height) / large.height());
+    return std::make_shared<display::picture>(width, height, large.content(),
+                                              shrink * large.transform(), large.level());
+}
+
+std::string size_text(const display::picture& picture) {
+    return std::to_string(picture.width()) + " x " + std::to_string(picture.height());
+}
+
+}  // namespace
+
+oversize_pictures::oversize_pictures(int largest_texture_side)
+    : m_largest_texture_side(largest_texture_side),
+      m_longest_side(std::max(largest_texture_side - 2 * packed_pixels::BORDER, 1)) {}
+
+const display::picture_ptr& oversize_pictures::fitting(const display::picture_ptr& picture) {
+    if (!picture || fits(*picture)) return picture;
+    stand_in& known = m_stand_ins[picture.get()];
+    // A new picture may stand at the address of a dead one.
+    if (!known.smaller || known.original.expired()) {
+        known = {picture, shrunk(*picture, m_longest_side)};
+    }
+    return known.smaller;
+}
+
+const display::picture_ptr& oversize_pictures::fitting(const display::picture_ptr& picture,
+                                                       const display::node& shown_by) {
+    const display::picture_ptr& shown = fitting(picture);
+    if (shown != picture) tell(*picture, *shown, shown_by);
+    return shown;
+}
+
+void oversize_pictures::forget_dead_pictures() {
+    std::erase_if(m_stand_ins, [](const auto& entry) { return entry.second.original.expired(); });
+}
+
+/// A clip's frames and a level that starts again make the same picture anew, and are told once.
+void oversize_pictures::tell(const display::picture& original, const display::picture& smaller,
+                             const display::node& shown_by) {
+    const std::string& owner = shown_by.owning_class();
+    std::string line = (owner.empty() ? "the game" : owner) + ": a picture of " +
+                       size_text(original) + " pixels is larger than this display's textures (" +
+                       std::to_string(m_largest_texture_side) + " pixels a side); it is drawn at " +
+                       size_text(smaller) + " and stretched";
+    if (m_told.insert(line).second) std::cerr << line << '\n';
+}
+
+}  // namespace korvath::host

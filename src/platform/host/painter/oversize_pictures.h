@@ -1,0 +1,49 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "platform/display/node.h"
+#include "platform/display/picture.h"
+
+namespace korvath::host {
+
+/// Stands a smaller picture of the same drawing in for one that is too large for the display's
+/// textures, so that a sky wider than a phone's limit is shown a little blurred rather than not at
+/// all. A picture is only a recipe, so the smaller one costs nothing until it is painted.
+class oversize_pictures {
+public:
+    /// `largest_texture_side` is the display's limit; a picture's texture has a border around it.
+    explicit oversize_pictures(int largest_texture_side);
+
+    /// The longest side that a picture may have for its texture to fit.
+    int longest_side() const { return m_longest_side; }
+    /// The picture itself if it fits. Otherwise one of the same drawing at the largest size that
+    /// does, the same for as long as the picture lives: that is what is prepared and shown,
+    /// stretched to the place of the picture.
+    const display::picture_ptr& fitting(const display::picture_ptr& picture);
+    /// The same, and says once on the standard error which picture of `shown_by` was too large.
+    const display::picture_ptr& fitting(const display::picture_ptr& picture,
+                                        const display::node& shown_by);
+    void forget_dead_pictures();
+
+private:
+    struct stand_in {
+        std::weak_ptr<const display::picture> original;
+        display::picture_ptr smaller;
+    };
+
+    bool fits(const display::picture& picture) const {
+        return std::max(picture.width(), picture.height()) <= m_longest_side;
+    }
+    void tell(const display::picture& original, const display::picture& smaller,
+              const display::node& shown_by);
+
+    int m_largest_texture_side;
+    int m_longest_side;
+    std::unordered_map<const display::picture*, stand_in> m_stand_ins;
+    std::set<std::string> m_told;
+};
+
+}  // namespace korvath::host
