@@ -36,11 +36,14 @@ void cached_rastr_image::update(std::string_view class_name, display::quality le
     show_snapshot(*m_bitmap, *game_utils::create_sprite(class_name), common::FRAME_RESCALE_RATIO,
                   level, filter ? std::vector{*filter} : std::vector<display::filter>{});
     m_bitmap->set_x(m_bitmap->x() + common::get_frame_x_pos());
+    // So that whatever is said of the picture can say which class it is of.
+    m_bitmap->set_name(std::string(class_name));
     m_img_class_name = class_name;
 }
 
 void cached_rastr_image::reset() {
     m_bitmap->set_picture(nullptr);
+    m_bitmap->set_name({});
     m_img_class_name.clear();
 }
 

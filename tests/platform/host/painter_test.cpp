@@ -290,6 +290,17 @@ TEST_F(on_a_small_display, a_larger_picture_is_shown_smaller_over_its_place_and_
     }
 }
 
+TEST_F(on_a_small_display, a_larger_picture_outside_any_class_is_named_after_its_node) {
+    const node_ptr layer = wide_sky()->children()[0];
+    layer->detach();
+    layer->set_name("far_hills");
+    show(layer);
+    testing::internal::CaptureStderr();
+    shoot_small();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(told.starts_with("far_hills: a picture of 150 x 100 pixels")) << told;
+}
+
 TEST_F(on_a_small_display, a_larger_picture_that_was_announced_is_ready_for_its_first_frame) {
     const std::function<void(const node&)> announcements[] = {
         [this](const node& sky) {

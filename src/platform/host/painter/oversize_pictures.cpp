@@ -24,6 +24,13 @@ display::picture_ptr shrunk(const display::picture& large, int longest_side) {
                                               shrink * large.transform(), large.level());
 }
 
+/// The class that shows it, else the name of the node: a picture made of a class for a layer of its
+/// own is named after the class.
+const std::string& whose(const display::node& shown_by) {
+    const std::string& owner = shown_by.owning_class();
+    return owner.empty() ? shown_by.name() : owner;
+}
+
 std::string size_text(const display::picture& picture) {
     return std::to_string(picture.width()) + " x " + std::to_string(picture.height());
 }
@@ -58,7 +65,7 @@ void oversize_pictures::forget_dead_pictures() {
 /// A clip's frames and a level that starts again make the same picture anew, and are told once.
 void oversize_pictures::tell(const display::picture& original, const display::picture& smaller,
                              const display::node& shown_by) {
-    const std::string& owner = shown_by.owning_class();
+    const std::string& owner = whose(shown_by);
     std::string line = (owner.empty() ? "the game" : owner) + ": a picture of " +
                        size_text(original) + " pixels is larger than this display's textures (" +
                        std::to_string(m_largest_texture_side) + " pixels a side); it is drawn at " +
