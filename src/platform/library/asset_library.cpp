@@ -45,7 +45,7 @@ std::string asset_library::location_of(std::string_view class_name,
                                        std::string_view child_name) const {
     const element found = m_sources->open_class(class_name);
     const pugi::xml_node child = found.node().find_node([&](const pugi::xml_node& candidate) {
-        const pugi::xml_attribute label = candidate.attribute("inkscape:label");
+        const pugi::xml_attribute label = candidate.attribute(LABEL);
         return label && label.value() == child_name;
     });
     return child ? element(found.file(), child).location() : found.location();

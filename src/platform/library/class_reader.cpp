@@ -15,8 +15,6 @@ using display::drawing_ptr;
 using display::placed_child;
 using display::track;
 
-constexpr const char* LABEL = "inkscape:label";
-
 // A few nested repeats multiply quickly; beyond these a class could not be drawn in good time.
 constexpr std::size_t DEEPEST_USE = 24;
 constexpr std::size_t MOST_STYLES = 1000;

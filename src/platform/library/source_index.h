@@ -24,6 +24,9 @@ struct source_file {
     std::map<std::string_view, pugi::xml_node> ids;
 };
 
+/// The attribute that holds an instance's name, its label in the editor.
+constexpr const char* LABEL = "inkscape:label";
+
 /// An XML element that knows its file, so that a fault can say where it is.
 class element {
 public:
