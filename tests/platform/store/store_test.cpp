@@ -15,15 +15,16 @@
 #include <csignal>
 #include <cstddef>
 #include <fstream>
-#include <functional>
 #include <map>
 
 #include "platform/base/files.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace korvath::store {
 namespace {
 
+using test::said_apart;
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
@@ -126,8 +127,9 @@ TEST_F(store_test, a_failed_write_is_reported_once_keeps_the_old_file_and_is_tri
     // A folder at the draft's name is stepped around, but not at all of them.
     const std::string drafts[] = {"game.txt.new", "game.txt.new2", "game.txt.new3",
                                   "game.txt.new4"};
-    for (const auto& draft : drafts)
+    for (const auto& draft : drafts) {
         std::filesystem::create_directory(m_folder.path() / "game" / draft);
+    }
     storage disk(m_folder.path());
     const auto play_on = [&] {
         for (int frame = 0; frame < 500; ++frame) disk.commit();
@@ -523,22 +525,6 @@ void refuse(int call, int error) {
     }
 }
 
-/// Runs `game` in a child process, which may limit itself as it likes, and gives what it said on
-/// its standard error, kept in the file `said`.
-std::string said_apart(const std::filesystem::path& said, const std::function<void()>& game) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (!std::freopen(said.c_str(), "w", stderr)) _exit(3);
-        std::setvbuf(stderr, nullptr, _IONBF, 0);
-        game();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    return read_file(said).value_or("(nothing)");
-}
-
 TEST_F(store_test, where_no_lock_can_be_had_it_says_so_once_and_saves_as_before) {
     save("a=1\n");
     const std::string said = said_apart(m_folder.path() / "said", [this] {
@@ -568,8 +554,9 @@ TEST_F(store_test, a_damaged_save_of_which_no_copy_can_be_kept_is_left_as_it_is)
          [](const fs::path& at) {
              std::ofstream(at) << "a=1\nrubbish\n";
              std::ofstream(at.string() + ".damaged");
-             for (int n = 2; n <= 1000; ++n)
+             for (int n = 2; n <= 1000; ++n) {
                  std::ofstream(at.string() + ".damaged" + std::to_string(n));
+             }
          },
          [] {}},
         {"Operation not permitted",  // Too large to copy, and it may not be linked.
