@@ -7,10 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <utility>
-
-#include "platform/store/store.h"
 
 namespace korvath::store::files {
 
@@ -135,30 +132,18 @@ trouble keep_as(const fs::path& path, const fs::path& kept, const found& save) {
     return {kept, write_new(kept, *save.text, save.mode & 0644)};
 }
 
-std::string what_is_wrong(const found& save) {
-    if (save.whole()) return "is damaged";
-    return "is damaged: it has " + std::to_string(save.size) + " bytes, more than the " +
-           std::to_string(MOST_SAVE_BYTES) + " of any save";
-}
-
 }  // namespace
 
 /// The original stays in place until a sound file replaces it, so a kill in between loses nothing.
 /// The copy takes the first name where nothing stands, not even a link to nothing.
-bool keep_damaged(const fs::path& path, const found& save) {
+trouble keep_damaged(const fs::path& path, const found& save) {
     constexpr int MOST_COPIES = 1000;
     trouble kept;
     for (int n = 1; n <= MOST_COPIES; ++n) {
         kept = keep_as(path, kept_name(path, n), save);
         if (kept.error != std::errc::file_exists) break;
     }
-    const std::string outcome =
-        kept ? "no copy could be kept as " + kept.file.string() + ": " + kept.message() +
-                   "; play goes on without saving, and the file is left as it is"
-             : "it is kept as " + kept.file.string();
-    std::fprintf(stderr, "%s %s; its readable lines are used and %s\n", path.c_str(),
-                 what_is_wrong(save).c_str(), outcome.c_str());
-    return !kept;
+    return kept;
 }
 
 namespace {
@@ -249,17 +234,8 @@ trouble folder_lock::take(const fs::path& save) {
         m_folder = std::move(opened);  // Whatever was held before is let go.
         return {};
     }
-    if (errno == EWOULDBLOCK) {
-        return {.file = save,
-                .error = last_error(),
-                .reason = "it is in use by another running game",
-                .in_use = true};
-    }
-    std::fprintf(stderr,
-                 "cannot lock %s: %s; play goes on and saves, but a second game started on it "
-                 "would not be stopped\n",
-                 folder.c_str(), last_error().message().c_str());
-    m_without_locks = true;
+    if (errno == EWOULDBLOCK) return {save, last_error(), "it is in use by another running game"};
+    m_without_locks = {folder, last_error()};
     return {};
 }
 

@@ -27,10 +27,10 @@ struct trouble {
     std::error_code error;
     /// Said in place of the error's own message, where that would not tell what is wrong.
     std::string reason = {};
-    /// Another running program holds the file, so nothing may be written to it.
-    bool in_use = false;
 
     explicit operator bool() const { return bool(error); }
+    /// Another running program holds the file, so nothing may be written to it.
+    bool in_use() const { return error == std::errc::operation_would_block; }
     bool operator==(const trouble&) const = default;
     std::string message() const { return reason.empty() ? error.message() : reason; }
 };
@@ -69,9 +69,9 @@ struct found {
 /// Without blocking on a pipe, and telling a missing save from one that is there but unreadable.
 found read_save(const std::filesystem::path& path);
 
-/// Keeps a copy of a damaged save beside it, and says so; false if none could be kept, and the
-/// save may not be replaced.
-bool keep_damaged(const std::filesystem::path& path, const found& save);
+/// Keeps a copy of a damaged save beside it, under the name that the trouble gives; if none could
+/// be kept, the save may not be replaced.
+trouble keep_damaged(const std::filesystem::path& path, const found& save);
 
 /// The lock on a save's folder, by which one game at a time plays on the save. The save is
 /// written by its path, so the lock follows what stands there: a folder moved away or removed
@@ -79,14 +79,16 @@ bool keep_damaged(const std::filesystem::path& path, const found& save);
 class folder_lock {
 public:
     /// Makes sure that this holds the folder at the save's name, making it and locking it if need
-    /// be. Where the system has no locks, says so once and lets the save be written all the same.
+    /// be. Where the system has no locks, lets the save be written all the same.
     trouble take(const std::filesystem::path& save);
+    /// Why the folder could not be locked, where the system has no locks; empty while it can be.
+    const trouble& without_locks() const { return m_without_locks; }
 
 private:
     bool holds(const std::filesystem::path& folder) const;
 
     descriptor m_folder;
-    bool m_without_locks = false;
+    trouble m_without_locks;
 };
 
 /// Replaces the file with one of this text, through a draft, or leaves it as it was. Writes only

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <type_traits>
 #include <utility>
 
 #include "platform/store/files.h"
@@ -16,6 +17,25 @@ using files::trouble;
 
 /// Five seconds of play: a full disk is not hammered at every frame.
 constexpr int COMMITS_BETWEEN_RETRIES = 200;
+
+static_assert(std::is_same_v<table::entries, lines::entries>);
+
+std::string what_is_wrong(const files::found& save) {
+    if (save.whole()) return "is damaged";
+    return "is damaged: it has " + std::to_string(save.size) + " bytes, more than the " +
+           std::to_string(files::MOST_SAVE_BYTES) + " of any save";
+}
+
+/// Says where a damaged save's copy is kept, or why none is; true if one is.
+bool say_kept(const fs::path& path, const files::found& save, const trouble& kept) {
+    const std::string outcome =
+        kept ? "no copy could be kept as " + kept.file.string() + ": " + kept.message() +
+                   "; play goes on without saving, and the file is left as it is"
+             : "it is kept as " + kept.file.string();
+    std::fprintf(stderr, "%s %s; its readable lines are used and %s\n", path.c_str(),
+                 what_is_wrong(save).c_str(), outcome.c_str());
+    return !kept;
+}
 
 }  // namespace
 
@@ -48,11 +68,23 @@ struct storage::file {
         if (outcome && outcome != failure) {
             std::fprintf(stderr, "cannot save %s: %s; %s\n", outcome.file.c_str(),
                          outcome.message().c_str(),
-                         outcome.in_use ? "play goes on without saving" : "will try again");
+                         outcome.in_use() ? "play goes on without saving" : "will try again");
         }
         failure = outcome;
-        left_alone |= outcome.in_use;
+        left_alone |= outcome.in_use();
         commits_since_write = 0;
+        say_without_locks();
+    }
+
+    /// Once: the lock is not refused again once the system has been found to have none.
+    void say_without_locks() {
+        const trouble& refused = lock.without_locks();
+        if (!refused || refused == said_without_locks) return;
+        std::fprintf(stderr,
+                     "cannot lock %s: %s; play goes on and saves, but a second game started on it "
+                     "would not be stopped\n",
+                     refused.file.c_str(), refused.message().c_str());
+        said_without_locks = refused;
     }
 
     /// First, so that it is the last to go, after the final write. Only a write touches it once
@@ -63,6 +95,7 @@ struct storage::file {
     std::future<trouble> write;
     trouble failure;
     int commits_since_write = 0;
+    trouble said_without_locks;
     /// A save that is there but could not be read, one damaged of which no copy could be kept,
     /// or one that another game holds, is never replaced: the progress lives in memory.
     bool left_alone = false;
@@ -89,7 +122,9 @@ table& storage::open(std::string_view name) {
 void storage::load(file& target, std::string_view name) const {
     target.path = m_folder / name / (std::string(name) + ".txt");
     // A folder that cannot be made yet is made and locked by the first write that can.
-    if (target.lock.take(target.path).in_use) {
+    const bool in_use = target.lock.take(target.path).in_use();
+    target.say_without_locks();
+    if (in_use) {
         throw held_elsewhere(target.path.string() +
                              " is in use by another running game; this one stops and leaves it "
                              "to that");
@@ -103,7 +138,7 @@ void storage::load(file& target, std::string_view name) const {
         target.left_alone = true;
     } else if (save.text &&
                (!lines::parse(*save.text, target.content.m_entries) || !save.whole())) {
-        target.left_alone = !files::keep_damaged(target.path, save);
+        target.left_alone = !say_kept(target.path, save, files::keep_damaged(target.path, save));
         target.content.m_changed = true;
     }
 }
