@@ -66,33 +66,51 @@ struct found {
     bool whole() const { return size <= MOST_SAVE_BYTES; }
 };
 
-/// Without blocking on a pipe, and telling a missing save from one that is there but unreadable.
-found read_save(const std::filesystem::path& path);
-
-/// Keeps a copy of a damaged save beside it, under the name that the trouble gives; if none could
-/// be kept, the save may not be replaced.
-trouble keep_damaged(const std::filesystem::path& path, const found& save);
-
-/// The lock on a save's folder, by which one game at a time plays on the save. The save is
-/// written by its path, so the lock follows what stands there: a folder moved away or removed
-/// is made and locked anew, and one that another game holds now is not written.
-class folder_lock {
+/// The save's folder, held open: the only way to the files in it. Whatever is read, written,
+/// linked, renamed or synced there goes through the folder that this holds, wherever that now
+/// stands, so that nothing lands in a folder that another game has put in its place. The folder
+/// is locked, so that one game at a time plays on the save; the lock follows the save's name: a
+/// folder moved away or removed is made and locked anew, and one that another game holds now is
+/// not written.
+class held_folder {
 public:
+    held_folder() = default;
+    /// The folder of this save, held by none yet.
+    explicit held_folder(std::filesystem::path save) : m_save(std::move(save)) {}
+
+    const std::filesystem::path& save() const { return m_save; }
+
     /// Makes sure that this holds the folder at the save's name, making it and locking it if need
     /// be. Where the system has no locks, lets the save be written all the same.
-    trouble take(const std::filesystem::path& save);
+    trouble take();
     /// Why the folder could not be locked, where the system has no locks; empty while it can be.
     const trouble& without_locks() const { return m_without_locks; }
 
+    /// Without blocking on a pipe, and telling a missing save from one that is there but
+    /// unreadable. A save in no folder held is none.
+    found read() const;
+    /// Keeps a copy of a damaged save beside it, under the name that the trouble gives; if none
+    /// could be kept, the save may not be replaced.
+    trouble keep_damaged(const found& save) const;
+    /// Replaces the save in the folder held with one of this text, through a draft, or leaves it
+    /// as it was. Writes no more than a save may have.
+    trouble write(const std::string& text) const;
+
 private:
+    std::string name() const { return m_save.filename(); }
+    /// The first name on the way to the folder that is not one, and what it is instead.
+    trouble in_the_way(std::error_code error) const;
+    trouble make_folder() const;
+    trouble keep_as(const std::string& kept, const found& save) const;
+    std::optional<std::error_code> clear_leftover(const std::string& draft) const;
+    std::error_code write_new(const std::string& name, std::string_view text,
+                              mode_t mode = 0644) const;
+    trouble write_draft(const std::string& text) const;
     bool holds(const std::filesystem::path& folder) const;
 
+    std::filesystem::path m_save;
     descriptor m_folder;
     trouble m_without_locks;
 };
-
-/// Replaces the file with one of this text, through a draft, or leaves it as it was. Writes only
-/// into a folder that `lock` holds, and no more than a save may have.
-trouble replace_file(const std::filesystem::path& path, const std::string& text, folder_lock& lock);
 
 }  // namespace korvath::store::files

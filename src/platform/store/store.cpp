@@ -78,7 +78,7 @@ struct storage::file {
 
     /// Once: the lock is not refused again once the system has been found to have none.
     void say_without_locks() {
-        const trouble& refused = lock.without_locks();
+        const trouble& refused = folder.without_locks();
         if (!refused || refused == said_without_locks) return;
         std::fprintf(stderr,
                      "cannot lock %s: %s; play goes on and saves, but a second game started on it "
@@ -89,9 +89,8 @@ struct storage::file {
 
     /// First, so that it is the last to go, after the final write. Only a write touches it once
     /// the file is loaded, on whatever thread it runs.
-    files::folder_lock lock;
+    files::held_folder folder;
     table content;
-    fs::path path;
     std::future<trouble> write;
     trouble failure;
     int commits_since_write = 0;
@@ -120,25 +119,26 @@ table& storage::open(std::string_view name) {
 }
 
 void storage::load(file& target, std::string_view name) const {
-    target.path = m_folder / name / (std::string(name) + ".txt");
+    target.folder = files::held_folder(m_folder / name / (std::string(name) + ".txt"));
+    const fs::path& path = target.folder.save();
     // A folder that cannot be made yet is made and locked by the first write that can.
-    const bool in_use = target.lock.take(target.path).in_use();
+    const bool in_use = target.folder.take().in_use();
     target.say_without_locks();
     if (in_use) {
-        throw held_elsewhere(target.path.string() +
+        throw held_elsewhere(path.string() +
                              " is in use by another running game; this one stops and leaves it "
                              "to that");
     }
-    const files::found save = files::read_save(target.path);
+    const files::found save = target.folder.read();
     if (!save.unreadable.empty()) {
         std::fprintf(
             stderr,
             "cannot read %s: %s; play goes on without saving, and the file is left as it is\n",
-            target.path.c_str(), save.unreadable.c_str());
+            path.c_str(), save.unreadable.c_str());
         target.left_alone = true;
     } else if (save.text &&
                (!lines::parse(*save.text, target.content.m_entries) || !save.whole())) {
-        target.left_alone = !say_kept(target.path, save, files::keep_damaged(target.path, save));
+        target.left_alone = !say_kept(path, save, target.folder.keep_damaged(save));
         target.content.m_changed = true;
     }
 }
@@ -165,8 +165,13 @@ void storage::write(file& target) {
     if (m_folder.empty() || target.left_alone) return;
     const auto policy =
         m_mode == writing::in_background ? std::launch::async : std::launch::deferred;
-    target.write = std::async(policy, files::replace_file, target.path,
-                              lines::serialized(target.content.all()), std::ref(target.lock));
+    target.write = std::async(
+        policy,
+        [&folder = target.folder](const std::string& text) {
+            const trouble refused = folder.take();
+            return refused ? refused : folder.write(text);
+        },
+        lines::serialized(target.content.all()));
     if (m_mode == writing::at_once) target.settle();
 }
 

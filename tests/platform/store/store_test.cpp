@@ -18,6 +18,7 @@
 #include <map>
 
 #include "platform/base/files.h"
+#include "platform/store/files.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -507,6 +508,26 @@ TEST_F(store_lock_test, a_folder_that_another_game_holds_now_is_not_written_and_
         EXPECT_EQ(saved(), "a=2\n") << way.what;
         EXPECT_EQ(progress.get("a"), "4") << way.what;
     }
+}
+
+TEST_F(store_lock_test, the_save_is_read_and_written_in_the_folder_held_wherever_it_now_stands) {
+    namespace fs = std::filesystem;
+    save("a=1\n");
+    files::held_folder held(folder() / "game.txt");
+    ASSERT_FALSE(held.take());
+    // Between the check and the read or write, the folder is moved, and another game's is made at
+    // its name.
+    const fs::path moved = folder().string() + "-old";
+    fs::rename(folder(), moved);
+    storage other(m_folder.path());
+    other.open("game").set("a", "other");
+    other.flush();
+
+    EXPECT_EQ(held.read().text, "a=1\n");
+    EXPECT_FALSE(held.write("a=2\n"));
+    EXPECT_EQ(saved(), "a=other\n");
+    EXPECT_EQ(read_file(moved / "game.txt"), "a=2\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(moved), {}), 1) << "no draft is left";
 }
 
 /// Makes every later system call of this kind in this process fail with `error`, as on a file
