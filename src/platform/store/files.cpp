@@ -50,6 +50,14 @@ std::string_view whole_lines(std::string_view text) {
     return text.substr(0, text.rfind('\n') + 1);
 }
 
+/// Whether both are open on the same file, though it may have been moved.
+bool same_file(const descriptor& one, const descriptor& other) {
+    struct stat first {};
+    struct stat second {};
+    return one && other && ::fstat(one.get(), &first) == 0 && ::fstat(other.get(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 /// What stands at the name of a save that could not be opened: nothing, or a link to nothing.
 found missing_or_dangling(int folder, const std::string& name) {
     if (!standing(folder, name)) return {};
@@ -234,33 +242,22 @@ trouble held_folder::write(const std::string& text) const {
 
 /// The save's folder is locked rather than the save, which is replaced at every write; a lock file
 /// would be one more thing left in the folder. The system drops the lock with the descriptor,
-/// however the process ends, so a killed game never keeps the next one out.
+/// however the process ends, so a killed game never keeps the next one out. What stands at the
+/// name is known by the folder opened there, never by the name again, which may have changed
+/// since: the folder held, though moved away and back, is not locked a second time.
 trouble held_folder::take() {
-    const fs::path folder = m_save.parent_path();
-    if (!m_without_locks && holds(folder)) return {};
     if (const trouble cannot = make_folder()) return cannot;
-    if (m_without_locks) {
-        m_folder = open_folder(folder);
-        return m_folder ? trouble() : trouble{folder, last_error()};
+    descriptor opened = open_folder(m_save.parent_path());
+    if (!opened) return in_the_way(last_error());
+    if (same_file(opened, m_folder)) return {};
+    if (!m_without_locks && ::flock(opened.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            return {m_save, last_error(), "it is in use by another running game"};
+        }
+        m_without_locks = {m_save.parent_path(), last_error()};
     }
-    descriptor opened = open_folder(folder);
-    if (opened && ::flock(opened.get(), LOCK_EX | LOCK_NB) == 0) {
-        m_folder = std::move(opened);  // Whatever was held before is let go.
-        return {};
-    }
-    if (errno == EWOULDBLOCK) return {m_save, last_error(), "it is in use by another running game"};
-    m_without_locks = {folder, last_error()};
-    m_folder = std::move(opened);
+    m_folder = std::move(opened);  // Whatever was held before is let go.
     return {};
-}
-
-/// The same folder, though it may have been moved, is the same file to the system.
-bool held_folder::holds(const fs::path& folder) const {
-    struct stat held {};
-    struct stat standing {};
-    return m_folder && ::fstat(m_folder.get(), &held) == 0 &&
-           ::stat(folder.c_str(), &standing) == 0 && held.st_dev == standing.st_dev &&
-           held.st_ino == standing.st_ino;
 }
 
 descriptor::descriptor(descriptor&& other) noexcept : m_number(std::exchange(other.m_number, -1)) {}

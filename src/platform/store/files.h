@@ -106,7 +106,6 @@ private:
     std::error_code write_new(const std::string& name, std::string_view text,
                               mode_t mode = 0644) const;
     trouble write_draft(const std::string& text) const;
-    bool holds(const std::filesystem::path& folder) const;
 
     std::filesystem::path m_save;
     descriptor m_folder;

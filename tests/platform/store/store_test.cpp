@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "platform/base/files.h"
 #include "platform/store/files.h"
@@ -528,6 +529,36 @@ TEST_F(store_lock_test, the_save_is_read_and_written_in_the_folder_held_wherever
     EXPECT_EQ(saved(), "a=other\n");
     EXPECT_EQ(read_file(moved / "game.txt"), "a=2\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(moved), {}), 1) << "no draft is left";
+}
+
+TEST_F(store_lock_test, a_lone_game_whose_folder_is_moved_away_and_back_over_and_over_saves_on) {
+    namespace fs = std::filesystem;
+    save("a=0\n");
+    const fs::path away = folder().string() + "-away";
+    CaptureStderr();
+    {
+        storage game(m_folder.path());
+        table& progress = game.open("game");
+        std::atomic<bool> done = false;
+        // As a backup or a sync tool may, around every check that the game makes.
+        std::thread mover([&] {
+            while (!done) {
+                ::rename(folder().c_str(), away.c_str());
+                ::rename(away.c_str(), folder().c_str());
+            }
+        });
+        for (int frame = 1; frame <= 300; ++frame) {
+            progress.set("a", std::to_string(frame));
+            game.commit();
+        }
+        done = true;
+        mover.join();
+        if (!fs::exists(folder())) fs::rename(away, folder());
+        progress.set("a", "last");
+    }
+    const std::string said = GetCapturedStderr();
+    EXPECT_EQ(said.find("in use"), said.npos) << said;
+    EXPECT_EQ(saved(), "a=last\n") << said;
 }
 
 /// Makes every later system call of this kind in this process fail with `error`, as on a file
