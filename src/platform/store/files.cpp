@@ -250,13 +250,22 @@ trouble held_folder::take() {
     descriptor opened = open_folder(m_save.parent_path());
     if (!opened) return in_the_way(last_error());
     if (same_file(opened, m_folder)) return {};
-    if (!m_without_locks && ::flock(opened.get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
-            return {m_save, last_error(), "it is in use by another running game"};
-        }
-        m_without_locks = {m_save.parent_path(), last_error()};
-    }
+    if (const trouble refused = lock(opened)) return refused;
     m_folder = std::move(opened);  // Whatever was held before is let go.
+    return {};
+}
+
+/// Only a file system without locks refuses one so; any other failure is a write that failed.
+trouble held_folder::lock(const descriptor& folder) {
+    if (m_without_locks || ::flock(folder.get(), LOCK_EX | LOCK_NB) == 0) return {};
+    const std::error_code error = last_error();
+    if (error == std::errc::operation_would_block) {
+        return {m_save, error, "it is in use by another running game"};
+    }
+    const trouble refused{m_save.parent_path(), error};
+    const int code = error.value();
+    if (code != ENOLCK && code != EOPNOTSUPP && code != EINVAL) return refused;
+    m_without_locks = refused;
     return {};
 }
 

@@ -101,6 +101,7 @@ private:
     /// The first name on the way to the folder that is not one, and what it is instead.
     trouble in_the_way(std::error_code error) const;
     trouble make_folder() const;
+    trouble lock(const descriptor& folder);
     trouble keep_as(const std::string& kept, const found& save) const;
     std::optional<std::error_code> clear_leftover(const std::string& draft) const;
     std::error_code write_new(const std::string& name, std::string_view text,

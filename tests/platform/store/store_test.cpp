@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -578,19 +579,31 @@ void refuse(int call, int error) {
 }
 
 TEST_F(store_test, where_no_lock_can_be_had_it_says_so_once_and_saves_as_before) {
-    save("a=1\n");
-    const std::string said = said_apart(m_folder.path() / "said", [this] {
-        refuse(__NR_flock, ENOLCK);
-        storage disk(m_folder.path());
-        disk.open("game").set("a", "2");
-        for (int frame = 0; frame < 500; ++frame) disk.commit();
-        disk.open("game").set("a", "3");
-        disk.flush();
-    });
-    EXPECT_EQ(saved(), "a=3\n");
-    EXPECT_EQ(said, "cannot lock " + (m_folder.path() / "game").string() +
-                        ": No locks available; play goes on and saves, but a second game started "
-                        "on it would not be stopped\n");
+    const std::filesystem::path folder = m_folder.path() / "game";
+    const struct {
+        int refusal;
+        /// What a file system without locks answers; any other refusal is a write that failed.
+        bool without_locks;
+    } cases[] = {{ENOLCK, true},  {EOPNOTSUPP, true}, {EINVAL, true},
+                 {ENOENT, false}, {EMFILE, false},    {EACCES, false}};
+    for (const auto& [refusal, without_locks] : cases) {
+        save("a=1\n");
+        const std::string said = said_apart(m_folder.path() / "said", [this, refusal] {
+            refuse(__NR_flock, refusal);
+            storage disk(m_folder.path());
+            disk.open("game").set("a", "2");
+            for (int frame = 0; frame < 500; ++frame) disk.commit();
+            disk.open("game").set("a", "3");
+            disk.flush();
+        });
+        const std::string error = std::strerror(refusal);
+        EXPECT_EQ(saved(), without_locks ? "a=3\n" : "a=1\n") << error;
+        EXPECT_EQ(said, without_locks ? "cannot lock " + folder.string() + ": " + error +
+                                            "; play goes on and saves, but a second game started "
+                                            "on it would not be stopped\n"
+                                      : "cannot save " + folder.string() + ": " + error +
+                                            "; will try again\n");
+    }
 }
 
 TEST_F(store_test, a_damaged_save_of_which_no_copy_can_be_kept_is_left_as_it_is) {
