@@ -222,7 +222,8 @@ trouble held_folder::write(const std::string& text) const {
     if (text.size() > MOST_SAVE_BYTES) {
         return {m_save, std::make_error_code(std::errc::file_too_large),
                 "it would pass the " + std::to_string(MOST_SAVE_BYTES) +
-                    " bytes that are read of a save, so the last save stays"};
+                    " bytes that are read of a save",
+                retry::once_changed};
     }
     if (!m_folder)
         return {m_save.parent_path(), std::make_error_code(std::errc::bad_file_descriptor)};
@@ -260,7 +261,7 @@ trouble held_folder::lock(const descriptor& folder) {
     if (m_without_locks || ::flock(folder.get(), LOCK_EX | LOCK_NB) == 0) return {};
     const std::error_code error = last_error();
     if (error == std::errc::operation_would_block) {
-        return {m_save, error, "it is in use by another running game"};
+        return {m_save, error, "it is in use by another running game", retry::never};
     }
     const trouble refused{m_save.parent_path(), error};
     const int code = error.value();

@@ -21,12 +21,23 @@ namespace korvath::store::files {
 /// larger one written: what the store writes, it reads back whole.
 constexpr std::size_t MOST_SAVE_BYTES = 1 << 20;
 
+/// When the same write, tried again, may succeed.
+enum class retry {
+    /// The disk may take it later: a full one may be emptied, say.
+    later,
+    /// Only once the table differs.
+    once_changed,
+    /// Not in this run: the save is another's.
+    never,
+};
+
 /// A file at fault and what is wrong with it; empty for none.
 struct trouble {
     std::filesystem::path file;
     std::error_code error;
     /// Said in place of the error's own message, where that would not tell what is wrong.
     std::string reason = {};
+    retry outlook = retry::later;
 
     explicit operator bool() const { return bool(error); }
     /// Another running program holds the file, so nothing may be written to it.

@@ -26,6 +26,15 @@ std::string what_is_wrong(const files::found& save) {
            std::to_string(files::MOST_SAVE_BYTES) + " of any save";
 }
 
+const char* what_comes_next(files::retry outlook) {
+    switch (outlook) {
+        case files::retry::later: return "will try again";
+        case files::retry::once_changed: return "the last save stays until the progress changes";
+        case files::retry::never: return "play goes on without saving";
+    }
+    return "";
+}
+
 /// Says where a damaged save's copy is kept, or why none is; true if one is.
 bool say_kept(const fs::path& path, const files::found& save, const trouble& kept) {
     const std::string outcome =
@@ -61,17 +70,19 @@ struct storage::file {
                write.wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
     }
 
+    /// The last write failed, and the same again may not.
+    bool worth_retrying() const { return failure && failure.outlook == files::retry::later; }
+
     /// Waits for the write under way, if any, and reports a failure unless it is the same again.
     void settle() {
         if (!write.valid()) return;
         const trouble outcome = write.get();
         if (outcome && outcome != failure) {
             std::fprintf(stderr, "cannot save %s: %s; %s\n", outcome.file.c_str(),
-                         outcome.message().c_str(),
-                         outcome.in_use() ? "play goes on without saving" : "will try again");
+                         outcome.message().c_str(), what_comes_next(outcome.outlook));
         }
         failure = outcome;
-        left_alone |= outcome.in_use();
+        left_alone |= outcome.outlook == files::retry::never;
         commits_since_write = 0;
         say_without_locks();
     }
@@ -147,7 +158,8 @@ void storage::commit() {
     for (const auto& [name, each] : m_files) {
         if (each->busy()) continue;
         each->settle();
-        const bool retry = each->failure && ++each->commits_since_write >= COMMITS_BETWEEN_RETRIES;
+        const bool retry =
+            each->worth_retrying() && ++each->commits_since_write >= COMMITS_BETWEEN_RETRIES;
         if (each->content.m_changed || retry) write(*each);
     }
 }
@@ -155,7 +167,7 @@ void storage::commit() {
 void storage::flush() {
     for (const auto& [name, each] : m_files) {
         each->settle();
-        if (each->content.m_changed || each->failure) write(*each);
+        if (each->content.m_changed || each->worth_retrying()) write(*each);
         each->settle();
     }
 }

@@ -117,7 +117,8 @@ TEST_F(store_test, what_is_written_is_read_back_whole_and_a_table_past_the_bound
     const std::string said = GetCapturedStderr();
     EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
     EXPECT_NE(said.find("cannot save " + (m_folder.path() / "game/game.txt").string() +
-                        ": it would pass the 1048576 bytes that are read of a save"),
+                        ": it would pass the 1048576 bytes that are read of a save; the last save "
+                        "stays until the progress changes\n"),
               said.npos)
         << said;
     CaptureStderr();
