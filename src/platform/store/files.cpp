@@ -58,6 +58,11 @@ bool same_file(const descriptor& one, const descriptor& other) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+/// Another descriptor on the same open folder, which shares its lock.
+descriptor duplicate(const descriptor& folder) {
+    return descriptor(::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0));
+}
+
 /// What stands at the name of a save that could not be opened: nothing, or a link to nothing.
 found missing_or_dangling(int folder, const std::string& name) {
     if (!standing(folder, name)) return {};
@@ -246,13 +251,27 @@ trouble held_folder::write(const std::string& text) const {
 /// however the process ends, so a killed game never keeps the next one out. What stands at the
 /// name is known by the folder opened there, never by the name again, which may have changed
 /// since: the folder held, though moved away and back, is not locked a second time.
-trouble held_folder::take() {
+trouble held_folder::take_at_name(bool to_read) {
     if (const trouble cannot = make_folder()) return cannot;
     descriptor opened = open_folder(m_save.parent_path());
     if (!opened) return in_the_way(last_error());
     if (same_file(opened, m_folder)) return {};
+    // Its lock never went, wherever it was moved.
+    if (same_file(opened, m_read_from)) return hold(duplicate(m_read_from));
     if (const trouble refused = lock(opened)) return refused;
-    m_folder = std::move(opened);  // Whatever was held before is let go.
+    // Whoever wrote that save, it was not this game: it is left as it is, and unlocked.
+    if (!to_read && standing(opened.get(), name())) {
+        return {m_save, std::make_error_code(std::errc::file_exists),
+                "another save stands there, which this game did not read", retry::never};
+    }
+    if (to_read) m_read_from = duplicate(opened);
+    return hold(std::move(opened));
+}
+
+/// Whatever was held before is let go.
+trouble held_folder::hold(descriptor folder) {
+    if (!folder) return {m_save.parent_path(), last_error()};
+    m_folder = std::move(folder);
     return {};
 }
 

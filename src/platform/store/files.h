@@ -92,8 +92,13 @@ public:
     const std::filesystem::path& save() const { return m_save; }
 
     /// Makes sure that this holds the folder at the save's name, making it and locking it if need
-    /// be. Where the system has no locks, lets the save be written all the same.
-    trouble take();
+    /// be. Where the system has no locks, lets the save be written all the same. The folder that
+    /// the save is read from is this game's own for the run, and stays locked, however it is
+    /// moved; any other is taken only if no save stands in it, so that a write never replaces a
+    /// save that this game neither read nor wrote.
+    trouble take() { return take_at_name(false); }
+    /// Takes hold of the folder at the save's name to read the save in it.
+    trouble take_to_read() { return take_at_name(true); }
     /// Why the folder could not be locked, where the system has no locks; empty while it can be.
     const trouble& without_locks() const { return m_without_locks; }
 
@@ -112,7 +117,9 @@ private:
     /// The first name on the way to the folder that is not one, and what it is instead.
     trouble in_the_way(std::error_code error) const;
     trouble make_folder() const;
+    trouble take_at_name(bool to_read);
     trouble lock(const descriptor& folder);
+    trouble hold(descriptor folder);
     trouble keep_as(const std::string& kept, const found& save) const;
     std::optional<std::error_code> clear_leftover(const std::string& draft) const;
     std::error_code write_new(const std::string& name, std::string_view text,
@@ -121,6 +128,9 @@ private:
 
     std::filesystem::path m_save;
     descriptor m_folder;
+    /// The folder whose save the game read at the start, held open so that no other folder can
+    /// come to be taken for it.
+    descriptor m_read_from;
     trouble m_without_locks;
 };
 

@@ -133,7 +133,7 @@ void storage::load(file& target, std::string_view name) const {
     target.folder = files::held_folder(m_folder / name / (std::string(name) + ".txt"));
     const fs::path& path = target.folder.save();
     // A folder that cannot be made yet is made and locked by the first write that can.
-    const bool in_use = target.folder.take().in_use();
+    const bool in_use = target.folder.take_to_read().in_use();
     target.say_without_locks();
     if (in_use) {
         throw held_elsewhere(path.string() +

@@ -490,34 +490,62 @@ TEST_F(store_lock_test, a_folder_made_again_is_held_again_before_it_is_written) 
     }
 }
 
-TEST_F(store_lock_test, a_folder_that_another_game_holds_now_is_not_written_and_play_goes_on) {
-    for (const change& way : CHANGES) {
-        const auto first = start_and_change(way);
-        storage second(m_folder.path());
-        second.open("game").set("a", "2");
-        second.commit();
+TEST_F(store_lock_test,
+       a_folder_that_another_game_holds_or_saved_in_is_not_written_and_play_goes_on) {
+    const struct {
+        bool still_running;
+        const char* reason;
+    } seconds[] = {
+        {true, "it is in use by another running game"},
+        {false, "another save stands there, which this game did not read"},
+    };
+    for (const auto& [still_running, reason] : seconds) {
+        for (const change& way : CHANGES) {
+            const auto first = start_and_change(way);
+            auto second = std::make_unique<storage>(m_folder.path());
+            second->open("game").set("a", "2");
+            second->commit();
+            if (!still_running) second.reset();
 
-        CaptureStderr();
-        table& progress = first->open("game");
-        progress.set("a", "3");
-        for (int frame = 0; frame < 500; ++frame) first->commit();
-        progress.set("a", "4");
-        first->flush();
-        const std::string said = GetCapturedStderr();
-        EXPECT_EQ(said, "cannot save " + (folder() / "game.txt").string() +
-                            ": it is in use by another running game; play goes on without "
-                            "saving\n")
-            << way.what;
-        EXPECT_EQ(saved(), "a=2\n") << way.what;
-        EXPECT_EQ(progress.get("a"), "4") << way.what;
+            CaptureStderr();
+            table& progress = first->open("game");
+            progress.set("a", "3");
+            for (int frame = 0; frame < 500; ++frame) first->commit();
+            progress.set("a", "4");
+            first->flush();
+            const std::string said = GetCapturedStderr();
+            EXPECT_EQ(said, "cannot save " + (folder() / "game.txt").string() + ": " + reason +
+                                "; play goes on without saving\n")
+                << way.what;
+            EXPECT_EQ(saved(), "a=2\n") << way.what;
+            EXPECT_EQ(progress.get("a"), "4") << way.what;
+        }
     }
+}
+
+TEST_F(store_lock_test, the_folder_read_from_is_the_games_own_again_when_it_comes_back) {
+    namespace fs = std::filesystem;
+    const auto first = start_and_change(CHANGES[0]);
+    first->open("game").set("a", "2");
+    first->flush();
+    ASSERT_EQ(saved(), "a=2\n") << "in a folder made anew";
+    fs::remove_all(folder());
+    fs::rename(folder().string() + "-old", folder());
+    EXPECT_THROW(storage(m_folder.path()).open("game"), held_elsewhere)
+        << "its lock stayed with the first";
+
+    CaptureStderr();
+    first->open("game").set("a", "3");
+    first->flush();
+    EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_EQ(saved(), "a=3\n");
 }
 
 TEST_F(store_lock_test, the_save_is_read_and_written_in_the_folder_held_wherever_it_now_stands) {
     namespace fs = std::filesystem;
     save("a=1\n");
     files::held_folder held(folder() / "game.txt");
-    ASSERT_FALSE(held.take());
+    ASSERT_FALSE(held.take_to_read());
     // Between the check and the read or write, the folder is moved, and another game's is made at
     // its name.
     const fs::path moved = folder().string() + "-old";
