@@ -35,15 +35,24 @@ const char* what_comes_next(files::retry outlook) {
     return "";
 }
 
-/// Says where a damaged save's copy is kept, or why none is; true if one is.
-bool say_kept(const fs::path& path, const files::found& save, const trouble& kept) {
+/// Where a damaged save's copy is kept, or why none is.
+std::string kept_line(const fs::path& path, const files::found& save, const trouble& kept) {
     const std::string outcome =
         kept ? "no copy could be kept as " + kept.file.string() + ": " + kept.message() +
                    "; play goes on without saving, and the file is left as it is"
              : "it is kept as " + kept.file.string();
-    std::fprintf(stderr, "%s %s; its readable lines are used and %s\n", path.c_str(),
-                 what_is_wrong(save).c_str(), outcome.c_str());
-    return !kept;
+    return path.string() + ' ' + what_is_wrong(save) + "; its readable lines are used and " +
+           outcome;
+}
+
+std::string failure_line(const trouble& failure) {
+    return "cannot save " + failure.file.string() + ": " + failure.message() + "; " +
+           what_comes_next(failure.outlook);
+}
+
+std::string without_locks_line(const trouble& refused) {
+    return "cannot lock " + refused.file.string() + ": " + refused.message() +
+           "; play goes on and saves, but a second game started on it would not be stopped";
 }
 
 }  // namespace
@@ -73,31 +82,6 @@ struct storage::file {
     /// The last write failed, and the same again may not.
     bool worth_retrying() const { return failure && failure.outlook == files::retry::later; }
 
-    /// Waits for the write under way, if any, and reports a failure unless it is the same again.
-    void settle() {
-        if (!write.valid()) return;
-        const trouble outcome = write.get();
-        if (outcome && outcome != failure) {
-            std::fprintf(stderr, "cannot save %s: %s; %s\n", outcome.file.c_str(),
-                         outcome.message().c_str(), what_comes_next(outcome.outlook));
-        }
-        failure = outcome;
-        left_alone |= outcome.outlook == files::retry::never;
-        commits_since_write = 0;
-        say_without_locks();
-    }
-
-    /// Once: the lock is not refused again once the system has been found to have none.
-    void say_without_locks() {
-        const trouble& refused = folder.without_locks();
-        if (!refused || refused == said_without_locks) return;
-        std::fprintf(stderr,
-                     "cannot lock %s: %s; play goes on and saves, but a second game started on it "
-                     "would not be stopped\n",
-                     refused.file.c_str(), refused.message().c_str());
-        said_without_locks = refused;
-    }
-
     /// First, so that it is the last to go, after the final write. Only a write touches it once
     /// the file is loaded, on whatever thread it runs.
     files::held_folder folder;
@@ -105,7 +89,6 @@ struct storage::file {
     std::future<trouble> write;
     trouble failure;
     int commits_since_write = 0;
-    trouble said_without_locks;
     /// A save that is there but could not be read, one damaged of which no copy could be kept,
     /// or one that another game holds, is never replaced: the progress lives in memory.
     bool left_alone = false;
@@ -129,12 +112,12 @@ table& storage::open(std::string_view name) {
     return m_files.emplace(name, std::move(opened)).first->second->content;
 }
 
-void storage::load(file& target, std::string_view name) const {
+void storage::load(file& target, std::string_view name) {
     target.folder = files::held_folder(m_folder / name / (std::string(name) + ".txt"));
     const fs::path& path = target.folder.save();
     // A folder that cannot be made yet is made and locked by the first write that can.
     const bool in_use = target.folder.take_to_read().in_use();
-    target.say_without_locks();
+    say_without_locks(target);
     if (in_use) {
         throw held_elsewhere(path.string() +
                              " is in use by another running game; this one stops and leaves it "
@@ -142,22 +125,40 @@ void storage::load(file& target, std::string_view name) const {
     }
     const files::found save = target.folder.read();
     if (!save.unreadable.empty()) {
-        std::fprintf(
-            stderr,
-            "cannot read %s: %s; play goes on without saving, and the file is left as it is\n",
-            path.c_str(), save.unreadable.c_str());
+        say("cannot read " + path.string() + ": " + save.unreadable +
+            "; play goes on without saving, and the file is left as it is");
         target.left_alone = true;
     } else if (save.text &&
                (!lines::parse(*save.text, target.content.m_entries) || !save.whole())) {
-        target.left_alone = !say_kept(path, save, target.folder.keep_damaged(save));
+        const trouble kept = target.folder.keep_damaged(save);
+        say(kept_line(path, save, kept));
+        target.left_alone = bool(kept);
         target.content.m_changed = true;
     }
+}
+
+void storage::settle(file& target) {
+    if (!target.write.valid()) return;
+    target.failure = target.write.get();
+    if (target.failure) say(failure_line(target.failure));
+    target.left_alone |= target.failure.outlook == files::retry::never;
+    target.commits_since_write = 0;
+    say_without_locks(target);
+}
+
+void storage::say_without_locks(const file& target) {
+    if (const trouble& refused = target.folder.without_locks()) say(without_locks_line(refused));
+}
+
+void storage::say(std::string line) {
+    const auto [said, fresh] = m_said.insert(std::move(line));
+    if (fresh) std::fprintf(stderr, "%s\n", said->c_str());
 }
 
 void storage::commit() {
     for (const auto& [name, each] : m_files) {
         if (each->busy()) continue;
-        each->settle();
+        settle(*each);
         const bool retry =
             each->worth_retrying() && ++each->commits_since_write >= COMMITS_BETWEEN_RETRIES;
         if (each->content.m_changed || retry) write(*each);
@@ -166,9 +167,9 @@ void storage::commit() {
 
 void storage::flush() {
     for (const auto& [name, each] : m_files) {
-        each->settle();
+        settle(*each);
         if (each->content.m_changed || each->worth_retrying()) write(*each);
-        each->settle();
+        settle(*each);
     }
 }
 
@@ -184,7 +185,7 @@ void storage::write(file& target) {
             return refused ? refused : folder.write(text);
         },
         lines::serialized(target.content.all()));
-    if (m_mode == writing::at_once) target.settle();
+    if (m_mode == writing::at_once) settle(target);
 }
 
 }  // namespace korvath::store

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -66,12 +67,18 @@ public:
 
 private:
     struct file;
-    void load(file& target, std::string_view name) const;
+    void load(file& target, std::string_view name);
     void write(file& target);
+    /// Waits for the write under way, if any, and says how it failed.
+    void settle(file& target);
+    void say_without_locks(const file& target);
+    /// Each line once in a run: a cause that comes back says nothing new.
+    void say(std::string line);
 
     std::filesystem::path m_folder;
     writing m_mode = writing::at_once;
     std::map<std::string, std::unique_ptr<file>, std::less<>> m_files;
+    std::set<std::string> m_said;
 };
 
 }  // namespace korvath::store

@@ -126,7 +126,7 @@ TEST_F(store_test, what_is_written_is_read_back_whole_and_a_table_past_the_bound
     EXPECT_EQ(GetCapturedStderr(), "");
 }
 
-TEST_F(store_test, a_failed_write_is_reported_once_keeps_the_old_file_and_is_tried_again) {
+TEST_F(store_test, a_failed_write_is_reported_once_in_a_run_keeps_the_old_file_and_is_tried_again) {
     save("a=1\n");
     // A folder at the draft's name is stepped around, but not at all of them.
     const std::string drafts[] = {"game.txt.new", "game.txt.new2", "game.txt.new3",
@@ -150,6 +150,17 @@ TEST_F(store_test, a_failed_write_is_reported_once_keeps_the_old_file_and_is_tri
     std::filesystem::remove(m_folder.path() / "game" / drafts[0]);
     play_on();
     EXPECT_EQ(saved(), "a=2\n");
+
+    // The same cause again, as where the folder is moved away and back over and over.
+    std::filesystem::create_directory(m_folder.path() / "game" / drafts[0]);
+    CaptureStderr();
+    disk.open("game").set("a", "3");
+    play_on();
+    EXPECT_EQ(GetCapturedStderr(), "") << "said once already";
+    EXPECT_EQ(saved(), "a=2\n");
+    std::filesystem::remove(m_folder.path() / "game" / drafts[0]);
+    play_on();
+    EXPECT_EQ(saved(), "a=3\n");
 }
 
 /// Links planted in the data folder point at files outside it, which no save may change.
