@@ -117,6 +117,9 @@ std::string beside(const std::string& name, std::string_view kind, int n) {
     return name + '.' + std::string(kind) + (n > 1 ? std::to_string(n) : "");
 }
 
+/// Enough for a damaged save at every start for years.
+constexpr int MOST_COPIES = 1000;
+
 std::string kept_name(const std::string& name, int n) {
     return beside(name, "damaged", n);
 }
@@ -154,10 +157,36 @@ trouble held_folder::keep_as(const std::string& kept, const found& save) const {
     return {named, write_new(kept, *save.text, save.mode & 0644)};
 }
 
+/// Whether the file of this name in the folder holds these bytes and no others.
+bool held_folder::holds_text(const std::string& name, std::string_view text) const {
+    const descriptor file(
+        ::openat(m_folder.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    std::string held;
+    return file && read_at_most(file.get(), text.size(), held).empty() && held == text;
+}
+
+/// Copies are kept under the first free names, so they end at the first that is free.
+std::optional<fs::path> held_folder::copy_of(const found& save) const {
+    const int folder = m_folder.get();
+    const auto original = standing(folder, name());
+    for (int n = 1; n <= MOST_COPIES; ++n) {
+        const std::string kept = kept_name(name(), n);
+        const auto copy = standing(folder, kept);
+        if (!copy) return std::nullopt;
+        if (!S_ISREG(copy->st_mode)) continue;
+        const bool linked = original && S_ISREG(original->st_mode) &&
+                            copy->st_dev == original->st_dev && copy->st_ino == original->st_ino;
+        const bool copied = save.text && save.whole() &&
+                            std::uintmax_t(copy->st_size) == save.text->size() &&
+                            holds_text(kept, *save.text);
+        if (linked || copied) return m_save.parent_path() / kept;
+    }
+    return std::nullopt;
+}
+
 /// The original stays in place until a sound file replaces it, so a kill in between loses nothing.
 /// The copy takes the first name where nothing stands, not even a link to nothing.
 trouble held_folder::keep_damaged(const found& save) const {
-    constexpr int MOST_COPIES = 1000;
     trouble kept;
     for (int n = 1; n <= MOST_COPIES; ++n) {
         kept = keep_as(kept_name(name(), n), save);

@@ -105,6 +105,9 @@ public:
     /// Without blocking on a pipe, and telling a missing save from one that is there but
     /// unreadable. A save in no folder held is none.
     found read() const;
+    /// A copy that an earlier start kept of a damaged save: the save itself, linked, or a file of
+    /// the same bytes.
+    std::optional<std::filesystem::path> copy_of(const found& save) const;
     /// Keeps a copy of a damaged save beside it, under the name that the trouble gives; if none
     /// could be kept, the save may not be replaced.
     trouble keep_damaged(const found& save) const;
@@ -121,6 +124,7 @@ private:
     trouble lock(const descriptor& folder);
     trouble hold(descriptor folder);
     trouble keep_as(const std::string& kept, const found& save) const;
+    bool holds_text(const std::string& name, std::string_view text) const;
     std::optional<std::error_code> clear_leftover(const std::string& draft) const;
     std::error_code write_new(const std::string& name, std::string_view text,
                               mode_t mode = 0644) const;

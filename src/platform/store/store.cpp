@@ -36,11 +36,12 @@ const char* what_comes_next(files::retry outlook) {
 }
 
 /// Where a damaged save's copy is kept, or why none is.
-std::string kept_line(const fs::path& path, const files::found& save, const trouble& kept) {
+std::string kept_line(const fs::path& path, const files::found& save, const trouble& kept,
+                      bool before) {
     const std::string outcome =
         kept ? "no copy could be kept as " + kept.file.string() + ": " + kept.message() +
                    "; play goes on without saving, and the file is left as it is"
-             : "it is kept as " + kept.file.string();
+             : (before ? "it was kept before as " : "it is kept as ") + kept.file.string();
     return path.string() + ' ' + what_is_wrong(save) + "; its readable lines are used and " +
            outcome;
 }
@@ -130,8 +131,10 @@ void storage::load(file& target, std::string_view name) {
         target.left_alone = true;
     } else if (save.text &&
                (!lines::parse(*save.text, target.content.m_entries) || !save.whole())) {
-        const trouble kept = target.folder.keep_damaged(save);
-        say(kept_line(path, save, kept));
+        // A save that cannot be replaced yet would be kept again at every start.
+        const auto before = target.folder.copy_of(save);
+        const trouble kept = before ? trouble{*before, {}} : target.folder.keep_damaged(save);
+        say(kept_line(path, save, kept, bool(before)));
         target.left_alone = bool(kept);
         target.content.m_changed = true;
     }

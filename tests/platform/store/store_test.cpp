@@ -82,15 +82,18 @@ TEST_F(store_test, a_damaged_file_is_kept_and_its_readable_lines_are_used) {
     using namespace std::string_literals;
     const std::string damaged =
         "a=1\r\nrubbish\nb=\0\xff\nc=%4\ne="s + std::string(5000, 'e') + "\nd=4";
-    for (const char* kept_as : {"game.txt.damaged", "game.txt.damaged2"}) {
+    // Other damage in the same place, so that the first copy does not hold it already.
+    const std::pair<const char*, std::string> rounds[] = {
+        {"game.txt.damaged", damaged}, {"game.txt.damaged2", damaged + "\nrubbish again"}};
+    for (const auto& [kept_as, content] : rounds) {
         std::filesystem::remove(m_folder.path() / "game/game.txt");
-        save(damaged);
+        save(content);
         CaptureStderr();
         storage(m_folder.path()).open("game");
         const std::string said = GetCapturedStderr();
         EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
         EXPECT_NE(said.find(kept_as), said.npos) << said;
-        EXPECT_EQ(saved(kept_as), damaged);
+        EXPECT_EQ(saved(kept_as), content);
         EXPECT_EQ(saved(), "a=1\nd=4\ne=" + std::string(5000, 'e') + '\n');
     }
 }
@@ -700,6 +703,38 @@ TEST_F(store_test, a_damaged_save_of_which_no_copy_can_be_kept_is_left_as_it_is)
                   said.npos)
             << said;
         EXPECT_TRUE(listing() == before) << reason;
+    }
+}
+
+TEST_F(store_test, a_damaged_save_that_cannot_be_replaced_is_kept_once_over_many_starts) {
+    namespace fs = std::filesystem;
+    // Its readable lines fit in a save, but not with the game's own progress beside them.
+    constexpr std::size_t BOUND = 1 << 20;
+    const std::string damaged = "rubbish\na=" + std::string(BOUND - 8 - 3 - 1, 'a') + '\n';
+    const fs::path path = m_folder.path() / "game/game.txt";
+    const struct {
+        const char* how;
+        void (*limit)();
+    } copies[] = {
+        {"linked", [] {}},
+        {"copied, where the file system has no links", [] { refuse(__NR_linkat, EPERM); }},
+    };
+    for (const auto& [how, limit] : copies) {
+        fs::remove_all(path.parent_path());
+        save(damaged);
+        for (int start = 1; start <= 3; ++start) {
+            const std::string said = said_apart(m_folder.path() / "said", [&] {
+                limit();
+                storage disk(m_folder.path());
+                disk.open("game").set("progress", std::string(100, 'p'));
+            });
+            const std::string kept = start == 1 ? "it is kept as " : "it was kept before as ";
+            EXPECT_NE(said.find(kept + path.string() + ".damaged\n"), said.npos) << how << said;
+            EXPECT_EQ(said.find("will try again"), said.npos) << how << said;
+        }
+        EXPECT_EQ(saved(), damaged) << how;
+        EXPECT_EQ(saved("game.txt.damaged"), damaged) << how;
+        EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), {}), 2) << how;
     }
 }
 
