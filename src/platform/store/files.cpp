@@ -91,6 +91,7 @@ found held_folder::read() const {
     } else {
         std::string text;
         result.mode = kind.st_mode & 07777;
+        result.group = kind.st_gid;
         result.unreadable = read_at_most(save.get(), MOST_SAVE_BYTES, text);
         result.size = std::max<std::uintmax_t>(kind.st_size, text.size());
         if (!result.whole()) {
@@ -112,6 +113,16 @@ std::error_code write_all(int to, std::string_view text) {
     return ::fsync(to) == 0 ? std::error_code() : last_error();
 }
 
+/// A new file of another group than `group` gets no group bits: the system gives it the player's
+/// group, or the folder's, and those may be people who could not read what it copies.
+std::error_code keep_group_out(int file, gid_t group) {
+    struct stat made {};
+    if (::fstat(file, &made) != 0) return last_error();
+    if (made.st_gid == group || (made.st_mode & S_IRWXG) == 0) return {};
+    const bool narrowed = ::fchmod(file, made.st_mode & 07777 & ~S_IRWXG) == 0;
+    return narrowed ? std::error_code() : last_error();
+}
+
 /// The n-th name of one kind beside the save: game.txt.new, game.txt.new2, ...
 std::string beside(const std::string& name, std::string_view kind, int n) {
     return name + '.' + std::string(kind) + (n > 1 ? std::to_string(n) : "");
@@ -129,11 +140,12 @@ std::string kept_name(const std::string& name, int n) {
 /// Makes a new file that nothing else can have opened; never follows a link planted at the name.
 /// It is a file that did not exist before, or none.
 std::error_code held_folder::write_new(const std::string& name, std::string_view text,
-                                       mode_t mode) const {
+                                       const readers& who) const {
     descriptor file(::openat(m_folder.get(), name.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, who.mode));
     if (!file) return last_error();
-    std::error_code error = write_all(file.get(), text);
+    std::error_code error = who.group ? keep_group_out(file.get(), *who.group) : std::error_code();
+    if (!error) error = write_all(file.get(), text);
     if (const std::error_code closed = file.close(); !error) error = closed;
     if (error) ::unlinkat(m_folder.get(), name.c_str(), 0);
     return error;
@@ -154,7 +166,7 @@ trouble held_folder::keep_as(const std::string& kept, const found& save) const {
         return {named, std::make_error_code(std::errc::file_too_large),
                 "it is a link, and only the start of what it leads to was read"};
     }
-    return {named, write_new(kept, *save.text, save.mode & 0644)};
+    return {named, write_new(kept, *save.text, {save.mode & 0644, save.group})};
 }
 
 /// Whether the file of this name in the folder holds these bytes and no others.

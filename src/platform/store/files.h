@@ -73,8 +73,16 @@ struct found {
     std::uintmax_t size = 0;
     /// Who may read and write it.
     mode_t mode = 0;
+    gid_t group = 0;
 
     bool whole() const { return size <= MOST_SAVE_BYTES; }
+};
+
+/// Who may read a new file in the save's folder.
+struct readers {
+    mode_t mode = 0644;
+    /// That of the file copied: where the copy cannot be of it, its group may not read it.
+    std::optional<gid_t> group = std::nullopt;
 };
 
 /// The save's folder, held open: the only way to the files in it. Whatever is read, written,
@@ -127,7 +135,7 @@ private:
     bool holds_text(const std::string& name, std::string_view text) const;
     std::optional<std::error_code> clear_leftover(const std::string& draft) const;
     std::error_code write_new(const std::string& name, std::string_view text,
-                              mode_t mode = 0644) const;
+                              const readers& who = {}) const;
     trouble write_draft(const std::string& text) const;
 
     std::filesystem::path m_save;

@@ -237,27 +237,50 @@ TEST_F(store_planted_test, a_damaged_save_that_is_a_link_is_copied_and_replaced_
     expect_outside_untouched();
 }
 
+/// A group that the player is not in, if any can be given to a file: any at all where the tests
+/// run as root, and else one of the player's other groups.
+std::optional<gid_t> another_group() {
+    if (geteuid() == 0) return getegid() + 1;
+    gid_t groups[64];
+    const int count = getgroups(std::size(groups), groups);
+    for (int i = 0; i < count; ++i) {
+        if (groups[i] != getegid()) return groups[i];
+    }
+    return std::nullopt;
+}
+
 TEST_F(store_planted_test, a_kept_copy_may_be_read_by_no_more_people_than_what_it_copies) {
     namespace fs = std::filesystem;
     using enum fs::perms;
     const struct {
         fs::perms target, copy;
+        /// The target is of another group than the copy can be.
+        bool other_group = false;
     } cases[] = {
         {owner_read | owner_write, owner_read | owner_write},
         {owner_read | owner_write | group_read, owner_read | owner_write | group_read},
         {owner_all | group_read | group_exec | others_read | others_exec,
          owner_read | owner_write | group_read | others_read},
+        {owner_read | owner_write | group_read, owner_read | owner_write, true},
+        {owner_read | owner_write | group_read | others_read,
+         owner_read | owner_write | others_read, true},
     };
+    const auto other = another_group();
     const mode_t kept_mask = umask(022);
-    for (const auto& [target, copy] : cases) {
+    for (const auto& [target, copy, other_group] : cases) {
+        if (other_group && !other) {
+            std::printf("skipped a case: the player is in no group but their own\n");
+            continue;
+        }
         fs::create_directory(m_folder.path() / "game");
         fs::create_symlink(victim(), m_folder.path() / "game/game.txt");
         fs::permissions(victim(), target);
+        ASSERT_EQ(chown(victim().c_str(), -1, other_group ? *other : getegid()), 0);
         CaptureStderr();
         storage(m_folder.path()).open("game");
         GetCapturedStderr();
         EXPECT_EQ(fs::status(m_folder.path() / "game/game.txt.damaged").permissions(), copy)
-            << std::oct << int(target);
+            << std::oct << int(target) << (other_group ? " of another group" : "");
         fs::remove_all(m_folder.path() / "game");
     }
     umask(kept_mask);
