@@ -114,11 +114,13 @@ std::error_code write_all(int to, std::string_view text) {
 }
 
 /// A new file of another group than `group` gets no group bits: the system gives it the player's
-/// group, or the folder's, and those may be people who could not read what it copies.
-std::error_code keep_group_out(int file, gid_t group) {
+/// group, or the folder's, and those may be people who could not read what it copies. One that
+/// may `adopt` the group is given it instead, where the player may.
+std::error_code keep_group_out(int file, gid_t group, bool adopt) {
     struct stat made {};
     if (::fstat(file, &made) != 0) return last_error();
     if (made.st_gid == group || (made.st_mode & S_IRWXG) == 0) return {};
+    if (adopt && ::fchown(file, -1, group) == 0) return {};
     const bool narrowed = ::fchmod(file, made.st_mode & 07777 & ~S_IRWXG) == 0;
     return narrowed ? std::error_code() : last_error();
 }
@@ -141,10 +143,14 @@ std::string kept_name(const std::string& name, int n) {
 /// It is a file that did not exist before, or none.
 std::error_code held_folder::write_new(const std::string& name, std::string_view text,
                                        const readers& who) const {
+    // A file to be given its mode exactly is made for the player alone until then.
     descriptor file(::openat(m_folder.get(), name.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, who.mode));
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             who.exactly ? 0600 : who.mode));
     if (!file) return last_error();
-    std::error_code error = who.group ? keep_group_out(file.get(), *who.group) : std::error_code();
+    std::error_code error;
+    if (who.exactly && ::fchmod(file.get(), who.mode) != 0) error = last_error();
+    if (!error && who.group) error = keep_group_out(file.get(), *who.group, who.exactly);
     if (!error) error = write_all(file.get(), text);
     if (const std::error_code closed = file.close(); !error) error = closed;
     if (error) ::unlinkat(m_folder.get(), name.c_str(), 0);
@@ -228,16 +234,16 @@ std::optional<std::error_code> held_folder::clear_leftover(const std::string& dr
 }
 
 /// The draft, written in full, or why it is not.
-trouble held_folder::write_draft(const std::string& text) const {
+trouble held_folder::write_draft(const std::string& text, const readers& who) const {
     const auto named = [this](const std::string& draft) { return m_save.parent_path() / draft; };
     for (int n = 1; n <= DRAFT_NAMES; ++n) {
         const std::string draft = draft_name(name(), n);
-        if (const auto error = write_new(draft, text); error != std::errc::file_exists) {
+        if (const auto error = write_new(draft, text, who); error != std::errc::file_exists) {
             return {named(draft), error};
         }
         const auto cleared = clear_leftover(draft);
         if (!cleared) continue;
-        return {named(draft), *cleared ? *cleared : write_new(draft, text)};
+        return {named(draft), *cleared ? *cleared : write_new(draft, text, who)};
     }
     return {named(draft_name(name(), 1)), std::make_error_code(std::errc::is_a_directory)};
 }
@@ -264,6 +270,16 @@ trouble held_folder::make_folder() const {
     return error ? in_the_way(error) : trouble();
 }
 
+/// Who may read the save that the next replaces: a save keeps its mode and, where it can, its
+/// group. A link is replaced by a file that may be read by no more people than what it leads to.
+readers held_folder::replaced() const {
+    struct stat save {};
+    if (::fstatat(m_folder.get(), name().c_str(), &save, 0) != 0 || !S_ISREG(save.st_mode)) {
+        return {};
+    }
+    return {save.st_mode & 07777, save.st_gid, true};
+}
+
 trouble held_folder::write(const std::string& text) const {
     if (text.size() > MOST_SAVE_BYTES) {
         return {m_save, std::make_error_code(std::errc::file_too_large),
@@ -273,7 +289,7 @@ trouble held_folder::write(const std::string& text) const {
     }
     if (!m_folder)
         return {m_save.parent_path(), std::make_error_code(std::errc::bad_file_descriptor)};
-    const trouble draft = write_draft(text);
+    const trouble draft = write_draft(text, replaced());
     if (draft) return draft;
     const int folder = m_folder.get();
     const std::string written = draft.file.filename();

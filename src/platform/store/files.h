@@ -81,8 +81,11 @@ struct found {
 /// Who may read a new file in the save's folder.
 struct readers {
     mode_t mode = 0644;
-    /// That of the file copied: where the copy cannot be of it, its group may not read it.
+    /// That of the file copied or replaced: where the new one cannot be of it, its group may not
+    /// read it.
     std::optional<gid_t> group = std::nullopt;
+    /// The mode as it is, which the umask neither widens nor narrows: that of a save replaced.
+    bool exactly = false;
 };
 
 /// The save's folder, held open: the only way to the files in it. Whatever is read, written,
@@ -136,7 +139,8 @@ private:
     std::optional<std::error_code> clear_leftover(const std::string& draft) const;
     std::error_code write_new(const std::string& name, std::string_view text,
                               const readers& who = {}) const;
-    trouble write_draft(const std::string& text) const;
+    trouble write_draft(const std::string& text, const readers& who) const;
+    readers replaced() const;
 
     std::filesystem::path m_save;
     descriptor m_folder;

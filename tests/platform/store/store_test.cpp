@@ -166,6 +166,56 @@ TEST_F(store_test, a_failed_write_is_reported_once_in_a_run_keeps_the_old_file_a
     EXPECT_EQ(saved(), "a=3\n");
 }
 
+/// A group that the player is not in, if any can be given to a file: any at all where the tests
+/// run as root, and else one of the player's other groups.
+std::optional<gid_t> another_group() {
+    if (geteuid() == 0) return getegid() + 1;
+    gid_t groups[64];
+    const int count = getgroups(std::size(groups), groups);
+    for (int i = 0; i < count; ++i) {
+        if (groups[i] != getegid()) return groups[i];
+    }
+    return std::nullopt;
+}
+
+TEST_F(store_test, a_save_keeps_its_mode_whatever_the_umask) {
+    namespace fs = std::filesystem;
+    const fs::path path = m_folder.path() / "game/game.txt";
+    const struct {
+        /// None for the first save.
+        std::optional<mode_t> before;
+        mode_t mask, after;
+        /// The save is of another of the player's groups, which it keeps.
+        bool other_group = false;
+    } cases[] = {
+        {std::nullopt, 022, 0644}, {std::nullopt, 077, 0600}, {0600, 022, 0600},
+        {0640, 022, 0640},         {0644, 077, 0644},         {0660, 002, 0660},
+        {0640, 022, 0640, true},
+    };
+    const auto other = another_group();
+    for (const auto& [before, mask, after, other_group] : cases) {
+        if (other_group && !other) {
+            std::printf("skipped a case: the player is in no group but their own\n");
+            continue;
+        }
+        fs::remove_all(path.parent_path());
+        if (before) {
+            save("a=1\n");
+            ASSERT_EQ(chmod(path.c_str(), *before), 0);
+            ASSERT_EQ(chown(path.c_str(), -1, other_group ? *other : getegid()), 0);
+        }
+        const mode_t kept_mask = umask(mask);
+        storage(m_folder.path()).open("game").set("a", "2");
+        umask(kept_mask);
+        EXPECT_EQ(saved(), "a=2\n");
+        struct stat saved_as {};
+        ASSERT_EQ(stat(path.c_str(), &saved_as), 0);
+        EXPECT_EQ(saved_as.st_mode & 07777, after)
+            << std::oct << before.value_or(0) << " under the umask " << mask;
+        EXPECT_EQ(saved_as.st_gid, other_group ? *other : getegid());
+    }
+}
+
 /// Links planted in the data folder point at files outside it, which no save may change.
 class store_planted_test : public store_test {
 public:
@@ -235,18 +285,6 @@ TEST_F(store_planted_test, a_damaged_save_that_is_a_link_is_copied_and_replaced_
     EXPECT_FALSE(fs::is_symlink(m_folder.path() / "game/game.txt"));
     EXPECT_EQ(saved(), "");
     expect_outside_untouched();
-}
-
-/// A group that the player is not in, if any can be given to a file: any at all where the tests
-/// run as root, and else one of the player's other groups.
-std::optional<gid_t> another_group() {
-    if (geteuid() == 0) return getegid() + 1;
-    gid_t groups[64];
-    const int count = getgroups(std::size(groups), groups);
-    for (int i = 0; i < count; ++i) {
-        if (groups[i] != getegid()) return groups[i];
-    }
-    return std::nullopt;
 }
 
 TEST_F(store_planted_test, a_kept_copy_may_be_read_by_no_more_people_than_what_it_copies) {
