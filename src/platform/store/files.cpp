@@ -287,8 +287,9 @@ trouble held_folder::write(const std::string& text) const {
                     " bytes that are read of a save",
                 retry::once_changed};
     }
-    if (!m_folder)
+    if (!m_folder) {
         return {m_save.parent_path(), std::make_error_code(std::errc::bad_file_descriptor)};
+    }
     const trouble draft = write_draft(text, replaced());
     if (draft) return draft;
     const int folder = m_folder.get();

@@ -71,7 +71,7 @@ struct found {
     std::optional<std::string> text;
     std::string unreadable;
     std::uintmax_t size = 0;
-    /// Who may read and write it.
+    /// Who may read and write it, and the group of those who may.
     mode_t mode = 0;
     gid_t group = 0;
 
@@ -92,8 +92,8 @@ struct readers {
 /// linked, renamed or synced there goes through the folder that this holds, wherever that now
 /// stands, so that nothing lands in a folder that another game has put in its place. The folder
 /// is locked, so that one game at a time plays on the save; the lock follows the save's name: a
-/// folder moved away or removed is made and locked anew, and one that another game holds now is
-/// not written.
+/// folder moved away or removed is made and locked anew, and one that another game holds now, or
+/// one with a save in it that this game did not read, is not written.
 class held_folder {
 public:
     held_folder() = default;
@@ -108,7 +108,8 @@ public:
     /// moved; any other is taken only if no save stands in it, so that a write never replaces a
     /// save that this game neither read nor wrote.
     trouble take() { return take_at_name(false); }
-    /// Takes hold of the folder at the save's name to read the save in it.
+    /// Takes hold of the folder at the save's name, whatever save stands in it, to read that: the
+    /// game's own folder for the run.
     trouble take_to_read() { return take_at_name(true); }
     /// Why the folder could not be locked, where the system has no locks; empty while it can be.
     const trouble& without_locks() const { return m_without_locks; }

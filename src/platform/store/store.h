@@ -40,11 +40,12 @@ public:
 /// Its draft and the copy kept of a damaged file are made new, never written through a link.
 /// While a storage has a table open, no other storage, in this process or another, may open it:
 /// the last to write would undo what the other saved. The hold follows the file's folder: one
-/// moved away or removed is made and held anew, and one that another storage holds by then is
-/// not written, its table living in memory only.
-/// Trouble with the disk is reported on stderr and never reaches the game; a file that is there
-/// but cannot be read, or a damaged one of which no copy can be kept, is left as it is, and its
-/// table lives in memory only.
+/// moved away or removed is made and held anew, and one that another storage holds by then, or
+/// that holds a file that this storage did not read, is not written, its table living in memory
+/// only. A file replaced keeps its mode.
+/// Trouble with the disk is reported on stderr, each cause once, and never reaches the game; a
+/// file that is there but cannot be read, or a damaged one of which no copy can be kept, is left
+/// as it is, and its table lives in memory only.
 class storage : public singleton<storage> {
 public:
     enum class writing { at_once, in_background };

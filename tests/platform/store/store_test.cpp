@@ -517,6 +517,14 @@ TEST_F(store_test, a_save_is_held_by_one_storage_at_a_time_and_the_second_change
         << "the lock went with the first";
 }
 
+TEST_F(store_test, a_link_to_the_folder_of_a_running_game_is_followed_and_refused) {
+    storage first(m_folder.path());
+    first.open("game").set("a", "1");
+    const test::temp_dir elsewhere;
+    std::filesystem::create_directory_symlink(m_folder.path() / "game", elsewhere.path() / "game");
+    EXPECT_THROW(storage(elsewhere.path()).open("game"), held_elsewhere);
+}
+
 /// Ways in which the save's folder comes to be another than the one a game started with.
 class store_lock_test : public store_test {
 protected:
