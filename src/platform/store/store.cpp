@@ -83,15 +83,16 @@ struct storage::file {
     /// The last write failed, and the same again may not.
     bool worth_retrying() const { return failure && failure.outlook == files::retry::later; }
 
-    /// First, so that it is the last to go, after the final write. Only a write touches it once
-    /// the file is loaded, on whatever thread it runs.
+    /// First, so that it is the last to go, after the final write. Only a write changes it once
+    /// the file is loaded, on whatever thread it runs; it is looked at once the write is done.
     files::held_folder folder;
     table content;
     std::future<trouble> write;
     trouble failure;
     int commits_since_write = 0;
     /// A save that is there but could not be read, one damaged of which no copy could be kept,
-    /// or one that another game holds, is never replaced: the progress lives in memory.
+    /// one that another game holds, or one that this game did not read, is never replaced: the
+    /// progress lives in memory.
     bool left_alone = false;
 };
 
