@@ -1,5 +1,6 @@
 #include "platform/store/store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -674,6 +675,16 @@ TEST_F(store_lock_test, a_lone_game_whose_folder_is_moved_away_and_back_over_and
     EXPECT_EQ(saved(), "a=last\n") << said;
 }
 
+/// Makes this process's later system calls that `program` picks fail as it says.
+template <std::size_t SIZE>
+void filter_calls(sock_filter (&program)[SIZE]) {
+    const sock_fprog filter{SIZE, program};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
+        _exit(2);
+    }
+}
+
 /// Makes every later system call of this kind in this process fail with `error`, as on a file
 /// system that has no such thing.
 void refuse(int call, int error) {
@@ -683,11 +694,21 @@ void refuse(int call, int error) {
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (error & SECCOMP_RET_DATA)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    const sock_fprog filter{std::size(program), program};
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
-        _exit(2);
-    }
+    filter_calls(program);
+}
+
+/// Makes every later opening of a folder in this process fail with `error`, as where the folder
+/// is removed again just after it is made, or no more files may be open.
+void refuse_folders(int error) {
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_DIRECTORY, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (error & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    filter_calls(program);
 }
 
 TEST_F(store_test, where_no_lock_can_be_had_it_says_so_once_and_saves_as_before) {
@@ -696,12 +717,16 @@ TEST_F(store_test, where_no_lock_can_be_had_it_says_so_once_and_saves_as_before)
         int refusal;
         /// What a file system without locks answers; any other refusal is a write that failed.
         bool without_locks;
-    } cases[] = {{ENOLCK, true},  {EOPNOTSUPP, true}, {EINVAL, true},
-                 {ENOENT, false}, {EMFILE, false},    {EACCES, false}};
-    for (const auto& [refusal, without_locks] : cases) {
+        /// The folder cannot be opened to be locked.
+        bool of_the_folder = false;
+    } cases[] = {
+        {ENOLCK, true},  {EOPNOTSUPP, true}, {EINVAL, true},        {ENOENT, false},
+        {EMFILE, false}, {EACCES, false},    {ENOENT, false, true}, {EMFILE, false, true},
+    };
+    for (const auto& [refusal, without_locks, of_the_folder] : cases) {
         save("a=1\n");
-        const std::string said = said_apart(m_folder.path() / "said", [this, refusal] {
-            refuse(__NR_flock, refusal);
+        const std::string said = said_apart(m_folder.path() / "said", [&] {
+            of_the_folder ? refuse_folders(refusal) : refuse(__NR_flock, refusal);
             storage disk(m_folder.path());
             disk.open("game").set("a", "2");
             for (int frame = 0; frame < 500; ++frame) disk.commit();
@@ -709,7 +734,8 @@ TEST_F(store_test, where_no_lock_can_be_had_it_says_so_once_and_saves_as_before)
             disk.flush();
         });
         const std::string error = std::strerror(refusal);
-        EXPECT_EQ(saved(), without_locks ? "a=3\n" : "a=1\n") << error;
+        EXPECT_EQ(saved(), without_locks ? "a=3\n" : "a=1\n")
+            << error << (of_the_folder ? " opening the folder" : "");
         EXPECT_EQ(said, without_locks ? "cannot lock " + folder.string() + ": " + error +
                                             "; play goes on and saves, but a second game started "
                                             "on it would not be stopped\n"
