@@ -7,10 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <utility>
-
-#include "platform/store/store.h"
 
 namespace korvath::store::files {
 
@@ -29,11 +26,11 @@ descriptor open_folder(const fs::path& folder) {
 constexpr std::string_view LINK_TO_NOTHING = "it is a link to nothing";
 constexpr std::string_view NOT_PLAIN = "it is not a plain file";
 
-/// What stands at the name of a save that could not be opened: nothing, or a link to nothing.
-found missing_or_dangling(const fs::path& path) {
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0) return {};
-    return {std::nullopt, std::string(LINK_TO_NOTHING)};
+/// What stands at a name in the folder, without following a link; nullopt for nothing.
+std::optional<struct stat> standing(int folder, const std::string& name) {
+    struct stat kind {};
+    if (::fstatat(folder, name.c_str(), &kind, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    return kind;
 }
 
 /// Reads no more than `most` bytes, and one more to tell whether there are others.
@@ -53,13 +50,33 @@ std::string_view whole_lines(std::string_view text) {
     return text.substr(0, text.rfind('\n') + 1);
 }
 
+/// Whether both are open on the same file, though it may have been moved.
+bool same_file(const descriptor& one, const descriptor& other) {
+    struct stat first {};
+    struct stat second {};
+    return one && other && ::fstat(one.get(), &first) == 0 && ::fstat(other.get(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+/// Another descriptor on the same open folder, which shares its lock.
+descriptor duplicate(const descriptor& folder) {
+    return descriptor(::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0));
+}
+
+/// What stands at the name of a save that could not be opened: nothing, or a link to nothing.
+found missing_or_dangling(int folder, const std::string& name) {
+    if (!standing(folder, name)) return {};
+    return {std::nullopt, std::string(LINK_TO_NOTHING)};
+}
+
 }  // namespace
 
-found read_save(const fs::path& path) {
-    const descriptor save(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+found held_folder::read() const {
+    if (!m_folder) return {};
+    const descriptor save(
+        ::openat(m_folder.get(), name().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!save) {
-        if (errno == ENOENT) return missing_or_dangling(path);
-        if (errno == ENOTDIR) return {};  // A file stands where its folder should; none is saved.
+        if (errno == ENOENT) return missing_or_dangling(m_folder.get(), name());
         if (errno == ENXIO) return {std::nullopt, std::string(NOT_PLAIN)};  // A socket, say.
         return {std::nullopt, last_error().message()};
     }
@@ -74,6 +91,7 @@ found read_save(const fs::path& path) {
     } else {
         std::string text;
         result.mode = kind.st_mode & 07777;
+        result.group = kind.st_gid;
         result.unreadable = read_at_most(save.get(), MOST_SAVE_BYTES, text);
         result.size = std::max<std::uintmax_t>(kind.st_size, text.size());
         if (!result.whole()) {
@@ -86,11 +104,6 @@ found read_save(const fs::path& path) {
 
 namespace {
 
-/// Makes a new file that nothing else can have opened; never follows a link planted at the name.
-int create_new(const fs::path& path, mode_t mode) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-}
-
 std::error_code write_all(int to, std::string_view text) {
     while (!text.empty()) {
         const auto written = ::write(to, text.data(), text.size());
@@ -100,65 +113,104 @@ std::error_code write_all(int to, std::string_view text) {
     return ::fsync(to) == 0 ? std::error_code() : last_error();
 }
 
-/// Writes a file that did not exist before, or leaves none.
-std::error_code write_new(const fs::path& path, std::string_view text, mode_t mode = 0644) {
-    descriptor file(create_new(path, mode));
-    if (!file) return last_error();
-    std::error_code error = write_all(file.get(), text);
-    if (const std::error_code closed = file.close(); !error) error = closed;
-    if (error) ::unlink(path.c_str());
-    return error;
+/// A new file of another group than `group` gets no group bits: the system gives it the player's
+/// group, or the folder's, and those may be people who could not read what it copies. One that
+/// may `adopt` the group is given it instead, where the player may.
+std::error_code keep_group_out(int file, gid_t group, bool adopt) {
+    struct stat made {};
+    if (::fstat(file, &made) != 0) return last_error();
+    if (made.st_gid == group || (made.st_mode & S_IRWXG) == 0) return {};
+    if (adopt && ::fchown(file, -1, group) == 0) return {};
+    const bool narrowed = ::fchmod(file, made.st_mode & 07777 & ~S_IRWXG) == 0;
+    return narrowed ? std::error_code() : last_error();
 }
 
 /// The n-th name of one kind beside the save: game.txt.new, game.txt.new2, ...
-fs::path beside(const fs::path& path, std::string_view kind, int n) {
-    return path.string() + '.' + std::string(kind) + (n > 1 ? std::to_string(n) : "");
+std::string beside(const std::string& name, std::string_view kind, int n) {
+    return name + '.' + std::string(kind) + (n > 1 ? std::to_string(n) : "");
 }
 
-fs::path kept_name(const fs::path& path, int n) {
-    return beside(path, "damaged", n);
+/// Enough for a damaged save at every start for years.
+constexpr int MOST_COPIES = 1000;
+
+std::string kept_name(const std::string& name, int n) {
+    return beside(name, "damaged", n);
+}
+
+}  // namespace
+
+/// Makes a new file that nothing else can have opened; never follows a link planted at the name.
+/// It is a file that did not exist before, or none.
+std::error_code held_folder::write_new(const std::string& name, std::string_view text,
+                                       const readers& who) const {
+    // A file to be given its mode exactly is made for the player alone until then.
+    descriptor file(::openat(m_folder.get(), name.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             who.exactly ? 0600 : who.mode));
+    if (!file) return last_error();
+    std::error_code error;
+    if (who.exactly && ::fchmod(file.get(), who.mode) != 0) error = last_error();
+    if (!error && who.group) error = keep_group_out(file.get(), *who.group, who.exactly);
+    if (!error) error = write_all(file.get(), text);
+    if (const std::error_code closed = file.close(); !error) error = closed;
+    if (error) ::unlinkat(m_folder.get(), name.c_str(), 0);
+    return error;
 }
 
 /// A link needs no free space. A save that is itself a link is copied instead, so that what is
 /// kept is its content and not a second way to its target; one larger than any save cannot be,
 /// since only its start was read. A copy may be read by no more people than what it copies.
-trouble keep_as(const fs::path& path, const fs::path& kept, const found& save) {
-    struct stat kind {};
-    if (::lstat(path.c_str(), &kind) == 0 && S_ISREG(kind.st_mode)) {
-        if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), 0) == 0) return {kept, {}};
+trouble held_folder::keep_as(const std::string& kept, const found& save) const {
+    const fs::path named = m_save.parent_path() / kept;
+    const int folder = m_folder.get();
+    const auto kind = standing(folder, name());
+    if (kind && S_ISREG(kind->st_mode)) {
+        if (::linkat(folder, name().c_str(), folder, kept.c_str(), 0) == 0) return {named, {}};
         const std::error_code refused = last_error();
-        if (refused == std::errc::file_exists || !save.whole()) return {kept, refused};
+        if (refused == std::errc::file_exists || !save.whole()) return {named, refused};
     } else if (!save.whole()) {
-        return {kept, std::make_error_code(std::errc::file_too_large),
+        return {named, std::make_error_code(std::errc::file_too_large),
                 "it is a link, and only the start of what it leads to was read"};
     }
-    return {kept, write_new(kept, *save.text, save.mode & 0644)};
+    return {named, write_new(kept, *save.text, {save.mode & 0644, save.group})};
 }
 
-std::string what_is_wrong(const found& save) {
-    if (save.whole()) return "is damaged";
-    return "is damaged: it has " + std::to_string(save.size) + " bytes, more than the " +
-           std::to_string(MOST_SAVE_BYTES) + " of any save";
+/// Whether the file of this name in the folder holds these bytes and no others.
+bool held_folder::holds_text(const std::string& name, std::string_view text) const {
+    const descriptor file(
+        ::openat(m_folder.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    std::string held;
+    return file && read_at_most(file.get(), text.size(), held).empty() && held == text;
 }
 
-}  // namespace
+/// Copies are kept under the first free names, so they end at the first that is free.
+std::optional<fs::path> held_folder::copy_of(const found& save) const {
+    const int folder = m_folder.get();
+    const auto original = standing(folder, name());
+    for (int n = 1; n <= MOST_COPIES; ++n) {
+        const std::string kept = kept_name(name(), n);
+        const auto copy = standing(folder, kept);
+        if (!copy) return std::nullopt;
+        if (!S_ISREG(copy->st_mode)) continue;
+        const bool linked = original && S_ISREG(original->st_mode) &&
+                            copy->st_dev == original->st_dev && copy->st_ino == original->st_ino;
+        const bool copied = save.text && save.whole() &&
+                            std::uintmax_t(copy->st_size) == save.text->size() &&
+                            holds_text(kept, *save.text);
+        if (linked || copied) return m_save.parent_path() / kept;
+    }
+    return std::nullopt;
+}
 
 /// The original stays in place until a sound file replaces it, so a kill in between loses nothing.
 /// The copy takes the first name where nothing stands, not even a link to nothing.
-bool keep_damaged(const fs::path& path, const found& save) {
-    constexpr int MOST_COPIES = 1000;
+trouble held_folder::keep_damaged(const found& save) const {
     trouble kept;
     for (int n = 1; n <= MOST_COPIES; ++n) {
-        kept = keep_as(path, kept_name(path, n), save);
+        kept = keep_as(kept_name(name(), n), save);
         if (kept.error != std::errc::file_exists) break;
     }
-    const std::string outcome =
-        kept ? "no copy could be kept as " + kept.file.string() + ": " + kept.message() +
-                   "; play goes on without saving, and the file is left as it is"
-             : "it is kept as " + kept.file.string();
-    std::fprintf(stderr, "%s %s; its readable lines are used and %s\n", path.c_str(),
-                 what_is_wrong(save).c_str(), outcome.c_str());
-    return !kept;
+    return kept;
 }
 
 namespace {
@@ -167,39 +219,42 @@ namespace {
 /// a file or a link, or stepped around, if it is a folder.
 constexpr int DRAFT_NAMES = 4;
 
-fs::path draft_name(const fs::path& path, int n) {
-    return beside(path, "new", n);
+std::string draft_name(const std::string& name, int n) {
+    return beside(name, "new", n);
 }
 
+}  // namespace
+
 /// Clears what stands at a draft's name, and tells why it cannot; nothing if it is a folder.
-std::optional<std::error_code> clear_leftover(const fs::path& draft) {
-    struct stat kind {};
-    if (::lstat(draft.c_str(), &kind) == 0 && S_ISDIR(kind.st_mode)) return std::nullopt;
-    const bool cleared = ::unlink(draft.c_str()) == 0 || errno == ENOENT;
+std::optional<std::error_code> held_folder::clear_leftover(const std::string& draft) const {
+    const auto kind = standing(m_folder.get(), draft);
+    if (kind && S_ISDIR(kind->st_mode)) return std::nullopt;
+    const bool cleared = ::unlinkat(m_folder.get(), draft.c_str(), 0) == 0 || errno == ENOENT;
     return cleared ? std::error_code() : last_error();
 }
 
 /// The draft, written in full, or why it is not.
-trouble write_draft(const fs::path& path, const std::string& text) {
+trouble held_folder::write_draft(const std::string& text, const readers& who) const {
+    const auto named = [this](const std::string& draft) { return m_save.parent_path() / draft; };
     for (int n = 1; n <= DRAFT_NAMES; ++n) {
-        const fs::path draft = draft_name(path, n);
-        if (const auto error = write_new(draft, text); error != std::errc::file_exists) {
-            return {draft, error};
+        const std::string draft = draft_name(name(), n);
+        if (const auto error = write_new(draft, text, who); error != std::errc::file_exists) {
+            return {named(draft), error};
         }
         const auto cleared = clear_leftover(draft);
         if (!cleared) continue;
-        return {draft, *cleared ? *cleared : write_new(draft, text)};
+        return {named(draft), *cleared ? *cleared : write_new(draft, text, who)};
     }
-    return {draft_name(path, 1), std::make_error_code(std::errc::is_a_directory)};
+    return {named(draft_name(name(), 1)), std::make_error_code(std::errc::is_a_directory)};
 }
 
-/// The first name on the way to a folder that is not one, and what it is instead.
-trouble in_the_way(const fs::path& folder, std::error_code error) {
+trouble held_folder::in_the_way(std::error_code error) const {
+    const fs::path folder = m_save.parent_path();
     fs::path way;
     for (const fs::path& part : folder) {
         way /= part;
-        struct stat link {
-        }, target{};
+        struct stat link {};
+        struct stat target {};
         if (::lstat(way.c_str(), &link) != 0) break;
         const bool reached = ::stat(way.c_str(), &target) == 0;
         if (reached && S_ISDIR(target.st_mode)) continue;
@@ -209,67 +264,87 @@ trouble in_the_way(const fs::path& folder, std::error_code error) {
     return {folder, error};
 }
 
-trouble make_folder(const fs::path& folder) {
+trouble held_folder::make_folder() const {
     std::error_code error;
-    fs::create_directories(folder, error);
-    return error ? in_the_way(folder, error) : trouble();
+    fs::create_directories(m_save.parent_path(), error);
+    return error ? in_the_way(error) : trouble();
 }
 
-}  // namespace
-
-trouble replace_file(const fs::path& path, const std::string& text, folder_lock& lock) {
-    if (text.size() > MOST_SAVE_BYTES) {
-        return {path, std::make_error_code(std::errc::file_too_large),
-                "it would pass the " + std::to_string(MOST_SAVE_BYTES) +
-                    " bytes that are read of a save, so the last save stays"};
+/// Who may read the save that the next replaces: a save keeps its mode and, where it can, its
+/// group. A link is replaced by a file that may be read by no more people than what it leads to.
+readers held_folder::replaced() const {
+    struct stat save {};
+    if (::fstatat(m_folder.get(), name().c_str(), &save, 0) != 0 || !S_ISREG(save.st_mode)) {
+        return {};
     }
-    if (const trouble refused = lock.take(path)) return refused;
-    const trouble draft = write_draft(path, text);
+    return {save.st_mode & 07777, save.st_gid, true};
+}
+
+trouble held_folder::write(const std::string& text) const {
+    if (text.size() > MOST_SAVE_BYTES) {
+        return {m_save, std::make_error_code(std::errc::file_too_large),
+                "it would pass the " + std::to_string(MOST_SAVE_BYTES) +
+                    " bytes that are read of a save",
+                retry::once_changed};
+    }
+    if (!m_folder) {
+        return {m_save.parent_path(), std::make_error_code(std::errc::bad_file_descriptor)};
+    }
+    const trouble draft = write_draft(text, replaced());
     if (draft) return draft;
-    if (::rename(draft.file.c_str(), path.c_str()) != 0) {
-        const trouble failure{path, last_error()};
-        ::unlink(draft.file.c_str());
+    const int folder = m_folder.get();
+    const std::string written = draft.file.filename();
+    if (::renameat(folder, written.c_str(), folder, name().c_str()) != 0) {
+        const trouble failure{m_save, last_error()};
+        ::unlinkat(folder, written.c_str(), 0);
         return failure;
     }
     // The new content is in place even where a folder cannot be synced.
-    if (const descriptor synced = open_folder(path.parent_path())) ::fsync(synced.get());
+    ::fsync(folder);
     return {};
 }
 
 /// The save's folder is locked rather than the save, which is replaced at every write; a lock file
 /// would be one more thing left in the folder. The system drops the lock with the descriptor,
-/// however the process ends, so a killed game never keeps the next one out.
-trouble folder_lock::take(const fs::path& save) {
-    const fs::path folder = save.parent_path();
-    if (!m_without_locks && holds(folder)) return {};
-    if (const trouble cannot = make_folder(folder)) return cannot;
-    if (m_without_locks) return {};
-    descriptor opened = open_folder(folder);
-    if (opened && ::flock(opened.get(), LOCK_EX | LOCK_NB) == 0) {
-        m_folder = std::move(opened);  // Whatever was held before is let go.
-        return {};
+/// however the process ends, so a killed game never keeps the next one out. What stands at the
+/// name is known by the folder opened there, never by the name again, which may have changed
+/// since: the folder held, though moved away and back, is not locked a second time.
+trouble held_folder::take_at_name(bool to_read) {
+    if (const trouble cannot = make_folder()) return cannot;
+    descriptor opened = open_folder(m_save.parent_path());
+    if (!opened) return in_the_way(last_error());
+    if (same_file(opened, m_folder)) return {};
+    // Its lock never went, wherever it was moved.
+    if (same_file(opened, m_read_from)) return hold(duplicate(m_read_from));
+    if (const trouble refused = lock(opened)) return refused;
+    // Whoever wrote that save, it was not this game: it is left as it is, and unlocked.
+    if (!to_read && standing(opened.get(), name())) {
+        return {m_save, std::make_error_code(std::errc::file_exists),
+                "another save stands there, which this game did not read", retry::never};
     }
-    if (errno == EWOULDBLOCK) {
-        return {.file = save,
-                .error = last_error(),
-                .reason = "it is in use by another running game",
-                .in_use = true};
-    }
-    std::fprintf(stderr,
-                 "cannot lock %s: %s; play goes on and saves, but a second game started on it "
-                 "would not be stopped\n",
-                 folder.c_str(), last_error().message().c_str());
-    m_without_locks = true;
+    if (to_read) m_read_from = duplicate(opened);
+    return hold(std::move(opened));
+}
+
+/// Whatever was held before is let go.
+trouble held_folder::hold(descriptor folder) {
+    if (!folder) return {m_save.parent_path(), last_error()};
+    m_folder = std::move(folder);
     return {};
 }
 
-/// The same folder, though it may have been moved, is the same file to the system.
-bool folder_lock::holds(const fs::path& folder) const {
-    struct stat held {
-    }, standing{};
-    return m_folder && ::fstat(m_folder.get(), &held) == 0 &&
-           ::stat(folder.c_str(), &standing) == 0 && held.st_dev == standing.st_dev &&
-           held.st_ino == standing.st_ino;
+/// Only a file system without locks refuses one so; any other failure is a write that failed.
+trouble held_folder::lock(const descriptor& folder) {
+    if (m_without_locks || ::flock(folder.get(), LOCK_EX | LOCK_NB) == 0) return {};
+    const std::error_code error = last_error();
+    if (error == std::errc::operation_would_block) {
+        return {m_save, error, "it is in use by another running game", retry::never};
+    }
+    const trouble refused{m_save.parent_path(), error};
+    const int code = error.value();
+    if (code != ENOLCK && code != EOPNOTSUPP && code != EINVAL) return refused;
+    m_without_locks = refused;
+    return {};
 }
 
 descriptor::descriptor(descriptor&& other) noexcept : m_number(std::exchange(other.m_number, -1)) {}

@@ -21,16 +21,27 @@ namespace korvath::store::files {
 /// larger one written: what the store writes, it reads back whole.
 constexpr std::size_t MOST_SAVE_BYTES = 1 << 20;
 
+/// When the same write, tried again, may succeed.
+enum class retry {
+    /// The disk may take it later: a full one may be emptied, say.
+    later,
+    /// Only once the table differs.
+    once_changed,
+    /// Not in this run: the save is another's.
+    never,
+};
+
 /// A file at fault and what is wrong with it; empty for none.
 struct trouble {
     std::filesystem::path file;
     std::error_code error;
     /// Said in place of the error's own message, where that would not tell what is wrong.
     std::string reason = {};
-    /// Another running program holds the file, so nothing may be written to it.
-    bool in_use = false;
+    retry outlook = retry::later;
 
     explicit operator bool() const { return bool(error); }
+    /// Another running program holds the file, so nothing may be written to it.
+    bool in_use() const { return error == std::errc::operation_would_block; }
     bool operator==(const trouble&) const = default;
     std::string message() const { return reason.empty() ? error.message() : reason; }
 };
@@ -60,37 +71,84 @@ struct found {
     std::optional<std::string> text;
     std::string unreadable;
     std::uintmax_t size = 0;
-    /// Who may read and write it.
+    /// Who may read and write it, and the group of those who may.
     mode_t mode = 0;
+    gid_t group = 0;
 
     bool whole() const { return size <= MOST_SAVE_BYTES; }
 };
 
-/// Without blocking on a pipe, and telling a missing save from one that is there but unreadable.
-found read_save(const std::filesystem::path& path);
-
-/// Keeps a copy of a damaged save beside it, and says so; false if none could be kept, and the
-/// save may not be replaced.
-bool keep_damaged(const std::filesystem::path& path, const found& save);
-
-/// The lock on a save's folder, by which one game at a time plays on the save. The save is
-/// written by its path, so the lock follows what stands there: a folder moved away or removed
-/// is made and locked anew, and one that another game holds now is not written.
-class folder_lock {
-public:
-    /// Makes sure that this holds the folder at the save's name, making it and locking it if need
-    /// be. Where the system has no locks, says so once and lets the save be written all the same.
-    trouble take(const std::filesystem::path& save);
-
-private:
-    bool holds(const std::filesystem::path& folder) const;
-
-    descriptor m_folder;
-    bool m_without_locks = false;
+/// Who may read a new file in the save's folder.
+struct readers {
+    mode_t mode = 0644;
+    /// That of the file copied or replaced: where the new one cannot be of it, its group may not
+    /// read it.
+    std::optional<gid_t> group = std::nullopt;
+    /// The mode as it is, which the umask neither widens nor narrows: that of a save replaced.
+    bool exactly = false;
 };
 
-/// Replaces the file with one of this text, through a draft, or leaves it as it was. Writes only
-/// into a folder that `lock` holds, and no more than a save may have.
-trouble replace_file(const std::filesystem::path& path, const std::string& text, folder_lock& lock);
+/// The save's folder, held open: the only way to the files in it. Whatever is read, written,
+/// linked, renamed or synced there goes through the folder that this holds, wherever that now
+/// stands, so that nothing lands in a folder that another game has put in its place. The folder
+/// is locked, so that one game at a time plays on the save; the lock follows the save's name: a
+/// folder moved away or removed is made and locked anew, and one that another game holds now, or
+/// one with a save in it that this game did not read, is not written.
+class held_folder {
+public:
+    held_folder() = default;
+    /// The folder of this save, held by none yet.
+    explicit held_folder(std::filesystem::path save) : m_save(std::move(save)) {}
+
+    const std::filesystem::path& save() const { return m_save; }
+
+    /// Makes sure that this holds the folder at the save's name, making it and locking it if need
+    /// be. Where the system has no locks, lets the save be written all the same. The folder that
+    /// the save is read from is this game's own for the run, and stays locked, however it is
+    /// moved; any other is taken only if no save stands in it, so that a write never replaces a
+    /// save that this game neither read nor wrote.
+    trouble take() { return take_at_name(false); }
+    /// Takes hold of the folder at the save's name, whatever save stands in it, to read that: the
+    /// game's own folder for the run.
+    trouble take_to_read() { return take_at_name(true); }
+    /// Why the folder could not be locked, where the system has no locks; empty while it can be.
+    const trouble& without_locks() const { return m_without_locks; }
+
+    /// Without blocking on a pipe, and telling a missing save from one that is there but
+    /// unreadable. A save in no folder held is none.
+    found read() const;
+    /// A copy that an earlier start kept of a damaged save: the save itself, linked, or a file of
+    /// the same bytes.
+    std::optional<std::filesystem::path> copy_of(const found& save) const;
+    /// Keeps a copy of a damaged save beside it, under the name that the trouble gives; if none
+    /// could be kept, the save may not be replaced.
+    trouble keep_damaged(const found& save) const;
+    /// Replaces the save in the folder held with one of this text, through a draft, or leaves it
+    /// as it was. Writes no more than a save may have.
+    trouble write(const std::string& text) const;
+
+private:
+    std::string name() const { return m_save.filename(); }
+    /// The first name on the way to the folder that is not one, and what it is instead.
+    trouble in_the_way(std::error_code error) const;
+    trouble make_folder() const;
+    trouble take_at_name(bool to_read);
+    trouble lock(const descriptor& folder);
+    trouble hold(descriptor folder);
+    trouble keep_as(const std::string& kept, const found& save) const;
+    bool holds_text(const std::string& name, std::string_view text) const;
+    std::optional<std::error_code> clear_leftover(const std::string& draft) const;
+    std::error_code write_new(const std::string& name, std::string_view text,
+                              const readers& who = {}) const;
+    trouble write_draft(const std::string& text, const readers& who) const;
+    readers replaced() const;
+
+    std::filesystem::path m_save;
+    descriptor m_folder;
+    /// The folder whose save the game read at the start, held open so that no other folder can
+    /// come to be taken for it.
+    descriptor m_read_from;
+    trouble m_without_locks;
+};
 
 }  // namespace korvath::store::files

@@ -45,7 +45,7 @@ std::optional<std::string> unescaped(std::string_view text) {
     return result;
 }
 
-bool parse_line(std::string_view line, table::entries& into) {
+bool parse_line(std::string_view line, entries& into) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.empty()) return true;
     const auto equals = line.find('=');
@@ -58,7 +58,7 @@ bool parse_line(std::string_view line, table::entries& into) {
 
 }  // namespace
 
-bool parse(std::string_view text, table::entries& into) {
+bool parse(std::string_view text, entries& into) {
     if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
     bool intact = true;
     while (!text.empty()) {
@@ -69,9 +69,9 @@ bool parse(std::string_view text, table::entries& into) {
     return intact;
 }
 
-std::string serialized(const table::entries& entries) {
+std::string serialized(const entries& all) {
     std::string text;
-    for (const auto& [key, value] : entries) text += escaped(key) + '=' + escaped(value) + '\n';
+    for (const auto& [key, value] : all) text += escaped(key) + '=' + escaped(value) + '\n';
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <type_traits>
 #include <utility>
 
 #include "platform/store/files.h"
@@ -16,6 +17,44 @@ using files::trouble;
 
 /// Five seconds of play: a full disk is not hammered at every frame.
 constexpr int COMMITS_BETWEEN_RETRIES = 200;
+
+static_assert(std::is_same_v<table::entries, lines::entries>);
+
+std::string what_is_wrong(const files::found& save) {
+    if (save.whole()) return "is damaged";
+    return "is damaged: it has " + std::to_string(save.size) + " bytes, more than the " +
+           std::to_string(files::MOST_SAVE_BYTES) + " of any save";
+}
+
+const char* what_comes_next(files::retry outlook) {
+    switch (outlook) {
+        case files::retry::later: return "will try again";
+        case files::retry::once_changed: return "the last save stays until the progress changes";
+        case files::retry::never: return "play goes on without saving";
+    }
+    return "";
+}
+
+/// Where a damaged save's copy is kept, or why none is.
+std::string kept_line(const fs::path& path, const files::found& save, const trouble& kept,
+                      bool before) {
+    const std::string outcome =
+        kept ? "no copy could be kept as " + kept.file.string() + ": " + kept.message() +
+                   "; play goes on without saving, and the file is left as it is"
+             : (before ? "it was kept before as " : "it is kept as ") + kept.file.string();
+    return path.string() + ' ' + what_is_wrong(save) + "; its readable lines are used and " +
+           outcome;
+}
+
+std::string failure_line(const trouble& failure) {
+    return "cannot save " + failure.file.string() + ": " + failure.message() + "; " +
+           what_comes_next(failure.outlook);
+}
+
+std::string without_locks_line(const trouble& refused) {
+    return "cannot lock " + refused.file.string() + ": " + refused.message() +
+           "; play goes on and saves, but a second game started on it would not be stopped";
+}
 
 }  // namespace
 
@@ -41,30 +80,19 @@ struct storage::file {
                write.wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
     }
 
-    /// Waits for the write under way, if any, and reports a failure unless it is the same again.
-    void settle() {
-        if (!write.valid()) return;
-        const trouble outcome = write.get();
-        if (outcome && outcome != failure) {
-            std::fprintf(stderr, "cannot save %s: %s; %s\n", outcome.file.c_str(),
-                         outcome.message().c_str(),
-                         outcome.in_use ? "play goes on without saving" : "will try again");
-        }
-        failure = outcome;
-        left_alone |= outcome.in_use;
-        commits_since_write = 0;
-    }
+    /// The last write failed, and the same again may not.
+    bool worth_retrying() const { return failure && failure.outlook == files::retry::later; }
 
-    /// First, so that it is the last to go, after the final write. Only a write touches it once
-    /// the file is loaded, on whatever thread it runs.
-    files::folder_lock lock;
+    /// First, so that it is the last to go, after the final write. Only a write changes it once
+    /// the file is loaded, on whatever thread it runs; it is looked at once the write is done.
+    files::held_folder folder;
     table content;
-    fs::path path;
     std::future<trouble> write;
     trouble failure;
     int commits_since_write = 0;
     /// A save that is there but could not be read, one damaged of which no copy could be kept,
-    /// or one that another game holds, is never replaced: the progress lives in memory.
+    /// one that another game holds, or one that this game did not read, is never replaced: the
+    /// progress lives in memory.
     bool left_alone = false;
 };
 
@@ -86,42 +114,66 @@ table& storage::open(std::string_view name) {
     return m_files.emplace(name, std::move(opened)).first->second->content;
 }
 
-void storage::load(file& target, std::string_view name) const {
-    target.path = m_folder / name / (std::string(name) + ".txt");
+void storage::load(file& target, std::string_view name) {
+    target.folder = files::held_folder(m_folder / name / (std::string(name) + ".txt"));
+    const fs::path& path = target.folder.save();
     // A folder that cannot be made yet is made and locked by the first write that can.
-    if (target.lock.take(target.path).in_use) {
-        throw held_elsewhere(target.path.string() +
+    const bool in_use = target.folder.take_to_read().in_use();
+    say_without_locks(target);
+    if (in_use) {
+        throw held_elsewhere(path.string() +
                              " is in use by another running game; this one stops and leaves it "
                              "to that");
     }
-    const files::found save = files::read_save(target.path);
+    const files::found save = target.folder.read();
     if (!save.unreadable.empty()) {
-        std::fprintf(
-            stderr,
-            "cannot read %s: %s; play goes on without saving, and the file is left as it is\n",
-            target.path.c_str(), save.unreadable.c_str());
+        say("cannot read " + path.string() + ": " + save.unreadable +
+            "; play goes on without saving, and the file is left as it is");
         target.left_alone = true;
     } else if (save.text &&
                (!lines::parse(*save.text, target.content.m_entries) || !save.whole())) {
-        target.left_alone = !files::keep_damaged(target.path, save);
+        // A save that cannot be replaced yet would be kept again at every start.
+        const auto before = target.folder.copy_of(save);
+        const trouble kept = before ? trouble{*before, {}} : target.folder.keep_damaged(save);
+        say(kept_line(path, save, kept, bool(before)));
+        target.left_alone = bool(kept);
         target.content.m_changed = true;
     }
+}
+
+void storage::settle(file& target) {
+    if (!target.write.valid()) return;
+    target.failure = target.write.get();
+    if (target.failure) say(failure_line(target.failure));
+    target.left_alone |= target.failure.outlook == files::retry::never;
+    target.commits_since_write = 0;
+    say_without_locks(target);
+}
+
+void storage::say_without_locks(const file& target) {
+    if (const trouble& refused = target.folder.without_locks()) say(without_locks_line(refused));
+}
+
+void storage::say(std::string line) {
+    const auto [said, fresh] = m_said.insert(std::move(line));
+    if (fresh) std::fprintf(stderr, "%s\n", said->c_str());
 }
 
 void storage::commit() {
     for (const auto& [name, each] : m_files) {
         if (each->busy()) continue;
-        each->settle();
-        const bool retry = each->failure && ++each->commits_since_write >= COMMITS_BETWEEN_RETRIES;
+        settle(*each);
+        const bool retry =
+            each->worth_retrying() && ++each->commits_since_write >= COMMITS_BETWEEN_RETRIES;
         if (each->content.m_changed || retry) write(*each);
     }
 }
 
 void storage::flush() {
     for (const auto& [name, each] : m_files) {
-        each->settle();
-        if (each->content.m_changed || each->failure) write(*each);
-        each->settle();
+        settle(*each);
+        if (each->content.m_changed || each->worth_retrying()) write(*each);
+        settle(*each);
     }
 }
 
@@ -130,9 +182,14 @@ void storage::write(file& target) {
     if (m_folder.empty() || target.left_alone) return;
     const auto policy =
         m_mode == writing::in_background ? std::launch::async : std::launch::deferred;
-    target.write = std::async(policy, files::replace_file, target.path,
-                              lines::serialized(target.content.all()), std::ref(target.lock));
-    if (m_mode == writing::at_once) target.settle();
+    target.write = std::async(
+        policy,
+        [&folder = target.folder](const std::string& text) {
+            const trouble refused = folder.take();
+            return refused ? refused : folder.write(text);
+        },
+        lines::serialized(target.content.all()));
+    if (m_mode == writing::at_once) settle(target);
 }
 
 }  // namespace korvath::store

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -39,11 +40,12 @@ public:
 /// Its draft and the copy kept of a damaged file are made new, never written through a link.
 /// While a storage has a table open, no other storage, in this process or another, may open it:
 /// the last to write would undo what the other saved. The hold follows the file's folder: one
-/// moved away or removed is made and held anew, and one that another storage holds by then is
-/// not written, its table living in memory only.
-/// Trouble with the disk is reported on stderr and never reaches the game; a file that is there
-/// but cannot be read, or a damaged one of which no copy can be kept, is left as it is, and its
-/// table lives in memory only.
+/// moved away or removed is made and held anew, and one that another storage holds by then, or
+/// that holds a file that this storage did not read, is not written, its table living in memory
+/// only. A file replaced keeps its mode.
+/// Trouble with the disk is reported on stderr, each cause once, and never reaches the game; a
+/// file that is there but cannot be read, or a damaged one of which no copy can be kept, is left
+/// as it is, and its table lives in memory only.
 class storage : public singleton<storage> {
 public:
     enum class writing { at_once, in_background };
@@ -66,12 +68,18 @@ public:
 
 private:
     struct file;
-    void load(file& target, std::string_view name) const;
+    void load(file& target, std::string_view name);
     void write(file& target);
+    /// Waits for the write under way, if any, and says how it failed.
+    void settle(file& target);
+    void say_without_locks(const file& target);
+    /// Each line once in a run: a cause that comes back says nothing new.
+    void say(std::string line);
 
     std::filesystem::path m_folder;
     writing m_mode = writing::at_once;
     std::map<std::string, std::unique_ptr<file>, std::less<>> m_files;
+    std::set<std::string> m_said;
 };
 
 }  // namespace korvath::store

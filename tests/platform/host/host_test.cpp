@@ -1,13 +1,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/base/files.h"
 #include "platform/host/folders.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/window_host.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace korvath::host {
@@ -149,19 +149,13 @@ TEST(user_data_folder, is_none_with_a_relative_home_and_no_account_and_says_so) 
     uid_t stranger = 54321;
     while (getpwuid(stranger)) ++stranger;
     const test::temp_dir scratch;
-    const auto said = scratch.path() / "said";
-    const pid_t child = fork();
-    if (child == 0) {
+    const std::string said = test::said_apart(scratch.path() / "said", [stranger] {
         setenv("XDG_DATA_HOME", "saves", 1);
         setenv("HOME", "knight", 1);
-        if (!std::freopen(said.c_str(), "w", stderr) || setuid(stranger) != 0) _exit(2);
-        std::setvbuf(stderr, nullptr, _IONBF, 0);
-        _exit(user_data_folder().empty() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(read_file(said),
+        if (setuid(stranger) != 0) _exit(2);
+        if (!user_data_folder().empty()) _exit(1);
+    });
+    EXPECT_EQ(said,
               "no data folder: $HOME is not absolute and the account names no home folder; "
               "progress lasts only for this run\n");
 }

@@ -1,5 +1,6 @@
 #include "platform/store/store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -14,16 +15,20 @@
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
+#include <cstring>
 #include <fstream>
-#include <functional>
 #include <map>
+#include <thread>
 
 #include "platform/base/files.h"
+#include "platform/store/files.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace korvath::store {
 namespace {
 
+using test::said_apart;
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
@@ -78,15 +83,18 @@ TEST_F(store_test, a_damaged_file_is_kept_and_its_readable_lines_are_used) {
     using namespace std::string_literals;
     const std::string damaged =
         "a=1\r\nrubbish\nb=\0\xff\nc=%4\ne="s + std::string(5000, 'e') + "\nd=4";
-    for (const char* kept_as : {"game.txt.damaged", "game.txt.damaged2"}) {
+    // Other damage in the same place, so that the first copy does not hold it already.
+    const std::pair<const char*, std::string> rounds[] = {
+        {"game.txt.damaged", damaged}, {"game.txt.damaged2", damaged + "\nrubbish again"}};
+    for (const auto& [kept_as, content] : rounds) {
         std::filesystem::remove(m_folder.path() / "game/game.txt");
-        save(damaged);
+        save(content);
         CaptureStderr();
         storage(m_folder.path()).open("game");
         const std::string said = GetCapturedStderr();
         EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
         EXPECT_NE(said.find(kept_as), said.npos) << said;
-        EXPECT_EQ(saved(kept_as), damaged);
+        EXPECT_EQ(saved(kept_as), content);
         EXPECT_EQ(saved(), "a=1\nd=4\ne=" + std::string(5000, 'e') + '\n');
     }
 }
@@ -113,7 +121,8 @@ TEST_F(store_test, what_is_written_is_read_back_whole_and_a_table_past_the_bound
     const std::string said = GetCapturedStderr();
     EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
     EXPECT_NE(said.find("cannot save " + (m_folder.path() / "game/game.txt").string() +
-                        ": it would pass the 1048576 bytes that are read of a save"),
+                        ": it would pass the 1048576 bytes that are read of a save; the last save "
+                        "stays until the progress changes\n"),
               said.npos)
         << said;
     CaptureStderr();
@@ -121,13 +130,14 @@ TEST_F(store_test, what_is_written_is_read_back_whole_and_a_table_past_the_bound
     EXPECT_EQ(GetCapturedStderr(), "");
 }
 
-TEST_F(store_test, a_failed_write_is_reported_once_keeps_the_old_file_and_is_tried_again) {
+TEST_F(store_test, a_failed_write_is_reported_once_in_a_run_keeps_the_old_file_and_is_tried_again) {
     save("a=1\n");
     // A folder at the draft's name is stepped around, but not at all of them.
     const std::string drafts[] = {"game.txt.new", "game.txt.new2", "game.txt.new3",
                                   "game.txt.new4"};
-    for (const auto& draft : drafts)
+    for (const auto& draft : drafts) {
         std::filesystem::create_directory(m_folder.path() / "game" / draft);
+    }
     storage disk(m_folder.path());
     const auto play_on = [&] {
         for (int frame = 0; frame < 500; ++frame) disk.commit();
@@ -144,6 +154,67 @@ TEST_F(store_test, a_failed_write_is_reported_once_keeps_the_old_file_and_is_tri
     std::filesystem::remove(m_folder.path() / "game" / drafts[0]);
     play_on();
     EXPECT_EQ(saved(), "a=2\n");
+
+    // The same cause again, as where the folder is moved away and back over and over.
+    std::filesystem::create_directory(m_folder.path() / "game" / drafts[0]);
+    CaptureStderr();
+    disk.open("game").set("a", "3");
+    play_on();
+    EXPECT_EQ(GetCapturedStderr(), "") << "said once already";
+    EXPECT_EQ(saved(), "a=2\n");
+    std::filesystem::remove(m_folder.path() / "game" / drafts[0]);
+    play_on();
+    EXPECT_EQ(saved(), "a=3\n");
+}
+
+/// A group that the player is not in, if any can be given to a file: any at all where the tests
+/// run as root, and else one of the player's other groups.
+std::optional<gid_t> another_group() {
+    if (geteuid() == 0) return getegid() + 1;
+    gid_t groups[64];
+    const int count = getgroups(std::size(groups), groups);
+    for (int i = 0; i < count; ++i) {
+        if (groups[i] != getegid()) return groups[i];
+    }
+    return std::nullopt;
+}
+
+TEST_F(store_test, a_save_keeps_its_mode_whatever_the_umask) {
+    namespace fs = std::filesystem;
+    const fs::path path = m_folder.path() / "game/game.txt";
+    const struct {
+        /// None for the first save.
+        std::optional<mode_t> before;
+        mode_t mask, after;
+        /// The save is of another of the player's groups, which it keeps.
+        bool other_group = false;
+    } cases[] = {
+        {std::nullopt, 022, 0644}, {std::nullopt, 077, 0600}, {0600, 022, 0600},
+        {0640, 022, 0640},         {0644, 077, 0644},         {0660, 002, 0660},
+        {0640, 022, 0640, true},
+    };
+    const auto other = another_group();
+    for (const auto& [before, mask, after, other_group] : cases) {
+        if (other_group && !other) {
+            std::printf("skipped a case: the player is in no group but their own\n");
+            continue;
+        }
+        fs::remove_all(path.parent_path());
+        if (before) {
+            save("a=1\n");
+            ASSERT_EQ(chmod(path.c_str(), *before), 0);
+            ASSERT_EQ(chown(path.c_str(), -1, other_group ? *other : getegid()), 0);
+        }
+        const mode_t kept_mask = umask(mask);
+        storage(m_folder.path()).open("game").set("a", "2");
+        umask(kept_mask);
+        EXPECT_EQ(saved(), "a=2\n");
+        struct stat saved_as {};
+        ASSERT_EQ(stat(path.c_str(), &saved_as), 0);
+        EXPECT_EQ(saved_as.st_mode & 07777, after)
+            << std::oct << before.value_or(0) << " under the umask " << mask;
+        EXPECT_EQ(saved_as.st_gid, other_group ? *other : getegid());
+    }
 }
 
 /// Links planted in the data folder point at files outside it, which no save may change.
@@ -222,22 +293,33 @@ TEST_F(store_planted_test, a_kept_copy_may_be_read_by_no_more_people_than_what_i
     using enum fs::perms;
     const struct {
         fs::perms target, copy;
+        /// The target is of another group than the copy can be.
+        bool other_group = false;
     } cases[] = {
         {owner_read | owner_write, owner_read | owner_write},
         {owner_read | owner_write | group_read, owner_read | owner_write | group_read},
         {owner_all | group_read | group_exec | others_read | others_exec,
          owner_read | owner_write | group_read | others_read},
+        {owner_read | owner_write | group_read, owner_read | owner_write, true},
+        {owner_read | owner_write | group_read | others_read,
+         owner_read | owner_write | others_read, true},
     };
+    const auto other = another_group();
     const mode_t kept_mask = umask(022);
-    for (const auto& [target, copy] : cases) {
+    for (const auto& [target, copy, other_group] : cases) {
+        if (other_group && !other) {
+            std::printf("skipped a case: the player is in no group but their own\n");
+            continue;
+        }
         fs::create_directory(m_folder.path() / "game");
         fs::create_symlink(victim(), m_folder.path() / "game/game.txt");
         fs::permissions(victim(), target);
+        ASSERT_EQ(chown(victim().c_str(), -1, other_group ? *other : getegid()), 0);
         CaptureStderr();
         storage(m_folder.path()).open("game");
         GetCapturedStderr();
         EXPECT_EQ(fs::status(m_folder.path() / "game/game.txt.damaged").permissions(), copy)
-            << std::oct << int(target);
+            << std::oct << int(target) << (other_group ? " of another group" : "");
         fs::remove_all(m_folder.path() / "game");
     }
     umask(kept_mask);
@@ -436,6 +518,14 @@ TEST_F(store_test, a_save_is_held_by_one_storage_at_a_time_and_the_second_change
         << "the lock went with the first";
 }
 
+TEST_F(store_test, a_link_to_the_folder_of_a_running_game_is_followed_and_refused) {
+    storage first(m_folder.path());
+    first.open("game").set("a", "1");
+    const test::temp_dir elsewhere;
+    std::filesystem::create_directory_symlink(m_folder.path() / "game", elsewhere.path() / "game");
+    EXPECT_THROW(storage(elsewhere.path()).open("game"), held_elsewhere);
+}
+
 /// Ways in which the save's folder comes to be another than the one a game started with.
 class store_lock_test : public store_test {
 protected:
@@ -484,26 +574,114 @@ TEST_F(store_lock_test, a_folder_made_again_is_held_again_before_it_is_written) 
     }
 }
 
-TEST_F(store_lock_test, a_folder_that_another_game_holds_now_is_not_written_and_play_goes_on) {
-    for (const change& way : CHANGES) {
-        const auto first = start_and_change(way);
-        storage second(m_folder.path());
-        second.open("game").set("a", "2");
-        second.commit();
+TEST_F(store_lock_test,
+       a_folder_that_another_game_holds_or_saved_in_is_not_written_and_play_goes_on) {
+    const struct {
+        bool still_running;
+        const char* reason;
+    } seconds[] = {
+        {true, "it is in use by another running game"},
+        {false, "another save stands there, which this game did not read"},
+    };
+    for (const auto& [still_running, reason] : seconds) {
+        for (const change& way : CHANGES) {
+            const auto first = start_and_change(way);
+            auto second = std::make_unique<storage>(m_folder.path());
+            second->open("game").set("a", "2");
+            second->commit();
+            if (!still_running) second.reset();
 
-        CaptureStderr();
-        table& progress = first->open("game");
-        progress.set("a", "3");
-        for (int frame = 0; frame < 500; ++frame) first->commit();
-        progress.set("a", "4");
-        first->flush();
-        const std::string said = GetCapturedStderr();
-        EXPECT_EQ(said, "cannot save " + (folder() / "game.txt").string() +
-                            ": it is in use by another running game; play goes on without "
-                            "saving\n")
-            << way.what;
-        EXPECT_EQ(saved(), "a=2\n") << way.what;
-        EXPECT_EQ(progress.get("a"), "4") << way.what;
+            CaptureStderr();
+            table& progress = first->open("game");
+            progress.set("a", "3");
+            for (int frame = 0; frame < 500; ++frame) first->commit();
+            progress.set("a", "4");
+            first->flush();
+            const std::string said = GetCapturedStderr();
+            EXPECT_EQ(said, "cannot save " + (folder() / "game.txt").string() + ": " + reason +
+                                "; play goes on without saving\n")
+                << way.what;
+            EXPECT_EQ(saved(), "a=2\n") << way.what;
+            EXPECT_EQ(progress.get("a"), "4") << way.what;
+        }
+    }
+}
+
+TEST_F(store_lock_test, the_folder_read_from_is_the_games_own_again_when_it_comes_back) {
+    namespace fs = std::filesystem;
+    const auto first = start_and_change(CHANGES[0]);
+    first->open("game").set("a", "2");
+    first->flush();
+    ASSERT_EQ(saved(), "a=2\n") << "in a folder made anew";
+    fs::remove_all(folder());
+    fs::rename(folder().string() + "-old", folder());
+    EXPECT_THROW(storage(m_folder.path()).open("game"), held_elsewhere)
+        << "its lock stayed with the first";
+
+    CaptureStderr();
+    first->open("game").set("a", "3");
+    first->flush();
+    EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_EQ(saved(), "a=3\n");
+}
+
+TEST_F(store_lock_test, the_save_is_read_and_written_in_the_folder_held_wherever_it_now_stands) {
+    namespace fs = std::filesystem;
+    save("a=1\n");
+    files::held_folder held(folder() / "game.txt");
+    ASSERT_FALSE(held.take_to_read());
+    // Between the check and the read or write, the folder is moved, and another game's is made at
+    // its name.
+    const fs::path moved = folder().string() + "-old";
+    fs::rename(folder(), moved);
+    storage other(m_folder.path());
+    other.open("game").set("a", "other");
+    other.flush();
+
+    EXPECT_EQ(held.read().text, "a=1\n");
+    EXPECT_FALSE(held.write("a=2\n"));
+    EXPECT_EQ(saved(), "a=other\n");
+    EXPECT_EQ(read_file(moved / "game.txt"), "a=2\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(moved), {}), 1) << "no draft is left";
+}
+
+TEST_F(store_lock_test, a_lone_game_whose_folder_is_moved_away_and_back_over_and_over_saves_on) {
+    namespace fs = std::filesystem;
+    save("a=0\n");
+    const fs::path away = folder().string() + "-away";
+    CaptureStderr();
+    {
+        storage game(m_folder.path());
+        table& progress = game.open("game");
+        std::atomic<bool> done = false;
+        // As a backup or a sync tool may, around every check that the game makes.
+        std::thread mover([&] {
+            while (!done) {
+                ::rename(folder().c_str(), away.c_str());
+                ::rename(away.c_str(), folder().c_str());
+            }
+        });
+        for (int frame = 1; frame <= 300; ++frame) {
+            progress.set("a", std::to_string(frame));
+            game.commit();
+        }
+        done = true;
+        mover.join();
+        if (!fs::exists(folder())) fs::rename(away, folder());
+        progress.set("a", "last");
+    }
+    const std::string said = GetCapturedStderr();
+    EXPECT_EQ(said.find("in use"), said.npos) << said;
+    EXPECT_EQ(saved(), "a=last\n") << said;
+}
+
+/// Makes this process's later system calls that `program` picks fail as it says.
+template <std::size_t SIZE>
+void filter_calls(sock_filter (&program)[SIZE]) {
+    const sock_fprog filter{SIZE, program};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
+        _exit(2);
     }
 }
 
@@ -516,43 +694,54 @@ void refuse(int call, int error) {
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (error & SECCOMP_RET_DATA)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    const sock_fprog filter{std::size(program), program};
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
-        _exit(2);
-    }
+    filter_calls(program);
 }
 
-/// Runs `game` in a child process, which may limit itself as it likes, and gives what it said on
-/// its standard error, kept in the file `said`.
-std::string said_apart(const std::filesystem::path& said, const std::function<void()>& game) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (!std::freopen(said.c_str(), "w", stderr)) _exit(3);
-        std::setvbuf(stderr, nullptr, _IONBF, 0);
-        game();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    return read_file(said).value_or("(nothing)");
+/// Makes every later opening of a folder in this process fail with `error`, as where the folder
+/// is removed again just after it is made, or no more files may be open.
+void refuse_folders(int error) {
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_DIRECTORY, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (error & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    filter_calls(program);
 }
 
 TEST_F(store_test, where_no_lock_can_be_had_it_says_so_once_and_saves_as_before) {
-    save("a=1\n");
-    const std::string said = said_apart(m_folder.path() / "said", [this] {
-        refuse(__NR_flock, ENOLCK);
-        storage disk(m_folder.path());
-        disk.open("game").set("a", "2");
-        for (int frame = 0; frame < 500; ++frame) disk.commit();
-        disk.open("game").set("a", "3");
-        disk.flush();
-    });
-    EXPECT_EQ(saved(), "a=3\n");
-    EXPECT_EQ(said, "cannot lock " + (m_folder.path() / "game").string() +
-                        ": No locks available; play goes on and saves, but a second game started "
-                        "on it would not be stopped\n");
+    const std::filesystem::path folder = m_folder.path() / "game";
+    const struct {
+        int refusal;
+        /// What a file system without locks answers; any other refusal is a write that failed.
+        bool without_locks;
+        /// The folder cannot be opened to be locked.
+        bool of_the_folder = false;
+    } cases[] = {
+        {ENOLCK, true},  {EOPNOTSUPP, true}, {EINVAL, true},        {ENOENT, false},
+        {EMFILE, false}, {EACCES, false},    {ENOENT, false, true}, {EMFILE, false, true},
+    };
+    for (const auto& [refusal, without_locks, of_the_folder] : cases) {
+        save("a=1\n");
+        const std::string said = said_apart(m_folder.path() / "said", [&] {
+            of_the_folder ? refuse_folders(refusal) : refuse(__NR_flock, refusal);
+            storage disk(m_folder.path());
+            disk.open("game").set("a", "2");
+            for (int frame = 0; frame < 500; ++frame) disk.commit();
+            disk.open("game").set("a", "3");
+            disk.flush();
+        });
+        const std::string error = std::strerror(refusal);
+        EXPECT_EQ(saved(), without_locks ? "a=3\n" : "a=1\n")
+            << error << (of_the_folder ? " opening the folder" : "");
+        EXPECT_EQ(said, without_locks ? "cannot lock " + folder.string() + ": " + error +
+                                            "; play goes on and saves, but a second game started "
+                                            "on it would not be stopped\n"
+                                      : "cannot save " + folder.string() + ": " + error +
+                                            "; will try again\n");
+    }
 }
 
 TEST_F(store_test, a_damaged_save_of_which_no_copy_can_be_kept_is_left_as_it_is) {
@@ -568,8 +757,9 @@ TEST_F(store_test, a_damaged_save_of_which_no_copy_can_be_kept_is_left_as_it_is)
          [](const fs::path& at) {
              std::ofstream(at) << "a=1\nrubbish\n";
              std::ofstream(at.string() + ".damaged");
-             for (int n = 2; n <= 1000; ++n)
+             for (int n = 2; n <= 1000; ++n) {
                  std::ofstream(at.string() + ".damaged" + std::to_string(n));
+             }
          },
          [] {}},
         {"Operation not permitted",  // Too large to copy, and it may not be linked.
@@ -608,6 +798,38 @@ TEST_F(store_test, a_damaged_save_of_which_no_copy_can_be_kept_is_left_as_it_is)
                   said.npos)
             << said;
         EXPECT_TRUE(listing() == before) << reason;
+    }
+}
+
+TEST_F(store_test, a_damaged_save_that_cannot_be_replaced_is_kept_once_over_many_starts) {
+    namespace fs = std::filesystem;
+    // Its readable lines fit in a save, but not with the game's own progress beside them.
+    constexpr std::size_t BOUND = 1 << 20;
+    const std::string damaged = "rubbish\na=" + std::string(BOUND - 8 - 3 - 1, 'a') + '\n';
+    const fs::path path = m_folder.path() / "game/game.txt";
+    const struct {
+        const char* how;
+        void (*limit)();
+    } copies[] = {
+        {"linked", [] {}},
+        {"copied, where the file system has no links", [] { refuse(__NR_linkat, EPERM); }},
+    };
+    for (const auto& [how, limit] : copies) {
+        fs::remove_all(path.parent_path());
+        save(damaged);
+        for (int start = 1; start <= 3; ++start) {
+            const std::string said = said_apart(m_folder.path() / "said", [&] {
+                limit();
+                storage disk(m_folder.path());
+                disk.open("game").set("progress", std::string(100, 'p'));
+            });
+            const std::string kept = start == 1 ? "it is kept as " : "it was kept before as ";
+            EXPECT_NE(said.find(kept + path.string() + ".damaged\n"), said.npos) << how << said;
+            EXPECT_EQ(said.find("will try again"), said.npos) << how << said;
+        }
+        EXPECT_EQ(saved(), damaged) << how;
+        EXPECT_EQ(saved("game.txt.damaged"), damaged) << how;
+        EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), {}), 2) << how;
     }
 }
 
