@@ -246,12 +246,27 @@ struct bench_command {
     }
 };
 
+/// CLI11 says only that a command is required, whether none was given or one that it does not
+/// know; this names the word that it took for a command, and the commands there are.
+CLI::RequiredError no_such_command(const CLI::App& lab) {
+    std::vector<std::string> names;
+    for (const CLI::App* command : lab.get_subcommands({})) names.push_back(command->get_name());
+    const std::vector<std::string> given = lab.remaining();
+    const std::string said =
+        given.empty() ? "no command given" : "no command \"" + given.front() + '"';
+    return {said + "; the commands are " + CLI::detail::join(names, ", "),
+            CLI::ExitCodes::RequiredError};
+}
+
 }  // namespace
 }  // namespace korvath::lab
 
 int main(int argc, char** argv) {
     using namespace korvath::lab;
     CLI::App lab("Test equipment that runs the real game without a screen. It saves no progress.");
+    lab.failure_message([](const CLI::App* app, const CLI::Error& error) {
+        return "korvath-lab: " + CLI::FailureMessage::simple(app, error);
+    });
     try {
         lab.require_subcommand(1);
         add_command<lint_command>(lab, "lint",
@@ -267,6 +282,8 @@ int main(int argc, char** argv) {
                                    "Measure time and memory over the recorded routes");
         lab.parse(argc, argv);
         return EXIT_SUCCESS;
+    } catch (const CLI::RequiredError& error) {
+        return lab.exit(lab.get_subcommands().empty() ? no_such_command(lab) : error);
     } catch (const CLI::ParseError& error) {
         return lab.exit(error);
     } catch (const std::exception& error) {
