@@ -10,16 +10,20 @@
 // as fuzz-found-N. The folder stays only if it holds something.
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "fuzz/inputs.h"
+#include "platform/base/files.h"
 
 namespace {
 
@@ -134,21 +138,39 @@ private:
     const std::vector<std::string>& m_words;
 };
 
-std::string read(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
+/// An argument that cannot be used, named with what was wanted instead.
+struct refused_argument : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// The whole argument as a number of the type from `lowest` to `highest`: a sign, a space, a
+/// letter or a digit too many is refused rather than read as far as it goes.
+template <class T>
+T whole_number(const std::string& name, std::string_view text, T lowest, T highest) {
+    T value{};
+    const char* const last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (error != std::errc{} || end != last || value < lowest || value > highest) {
+        throw refused_argument(name + " \"" + std::string(text) + "\" is not a whole number from " +
+                               std::to_string(lowest) + " to " + std::to_string(highest));
+    }
+    return value;
 }
 
 std::vector<std::string> first_inputs(bool library, int argc, char** argv) {
     std::vector<std::string> inputs;
-    for (int i = 4; i < argc; ++i) inputs.push_back(read(argv[i]));
+    for (int i = 4; i < argc; ++i) {
+        auto input = korvath::read_file(argv[i]);
+        if (!input) throw refused_argument("FILE " + std::string(argv[i]) + " cannot be read");
+        inputs.push_back(*std::move(input));
+    }
     if (!inputs.empty()) return inputs;
     if (!library) return {"l0rank=3\nl0status=unlocked\nl1rank=-1\nl1status=unlocked\n0ach=1\n"};
     for (const auto& entry :
          std::filesystem::directory_iterator(KORVATH_SOURCE_DIR "/assets/art")) {
         // The small files: a large one costs much and teaches little more.
         if (entry.path().extension() == ".svg" && entry.file_size() < 20000) {
-            inputs.push_back(read(entry.path()));
+            inputs.push_back(korvath::read_file(entry.path()).value_or(""));
         }
     }
     return inputs;
@@ -179,6 +201,27 @@ std::optional<std::filesystem::path> folder_of_the_run() {
     }
 }
 
+/// What the run is told to do.
+struct arguments {
+    bool library = false;
+    std::chrono::seconds length{};
+    std::uint64_t seed = 1;
+    std::vector<std::string> inputs;
+};
+
+arguments arguments_of(int argc, char** argv) {
+    arguments given;
+    given.library = std::string_view(argv[1]) == "library";
+    given.length =
+        std::chrono::seconds(whole_number("SECONDS", argv[2], 0, std::numeric_limits<int>::max()));
+    if (argc > 3) {
+        given.seed = whole_number("SEED", argv[3], std::uint64_t{0},
+                                  std::numeric_limits<std::uint64_t>::max());
+    }
+    given.inputs = first_inputs(given.library, argc, argv);
+    return given;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,10 +230,17 @@ int main(int argc, char** argv) {
         std::cerr << "usage: fuzz library|save SECONDS [SEED] [FILE...]\n";
         return 2;
     }
-    const bool library = kind == "library";
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(argv[2]));
-    damager damage(argc > 3 ? std::stoull(argv[3]) : 1, library ? svg_words : save_words);
-    std::vector<std::string> inputs = first_inputs(library, argc, argv);
+    arguments given;
+    try {
+        given = arguments_of(argc, argv);
+    } catch (const refused_argument& refusal) {
+        std::cerr << "fuzz: " << refusal.what() << '\n';
+        return 2;
+    }
+    const bool library = given.library;
+    const auto end = std::chrono::steady_clock::now() + given.length;
+    damager damage(given.seed, library ? svg_words : save_words);
+    std::vector<std::string> inputs = std::move(given.inputs);
     const auto folder = folder_of_the_run();
     if (!folder) return 1;
     const std::filesystem::path& findings = *folder;

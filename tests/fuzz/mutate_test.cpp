@@ -108,4 +108,32 @@ TEST(fuzz, a_temporary_folder_that_cannot_be_used_is_named_in_a_line) {
     }
 }
 
+/// An argument that cannot be used is named in a line, with what was wanted, before anything is
+/// made or fuzzed: never read as far as it goes, nor passed over.
+TEST(fuzz, an_argument_that_cannot_be_used_is_named_in_a_line) {
+    const test::temp_dir temporary;
+    const fs::path said = temporary.path() / "said.txt";
+    const std::string folder = temporary.path().string();
+    const std::pair<std::string, std::string> cases[] = {
+        {"library abc", "SECONDS \"abc\" is not a whole number from 0 to 2147483647"},
+        {"library 99999999999999999999",
+         "SECONDS \"99999999999999999999\" is not a whole number from 0 to 2147483647"},
+        {"save 1x", "SECONDS \"1x\" is not a whole number from 0 to 2147483647"},
+        {"save -1", "SECONDS \"-1\" is not a whole number from 0 to 2147483647"},
+        {"library 1 abc", "SEED \"abc\" is not a whole number from 0 to 18446744073709551615"},
+        {"library 1 -1", "SEED \"-1\" is not a whole number from 0 to 18446744073709551615"},
+        {"library 1 1 /nonexistent.svg", "FILE /nonexistent.svg cannot be read"},
+        {"save 1 1 " + folder, "FILE " + folder + " cannot be read"},
+    };
+    for (const auto& [arguments, reason] : cases) {
+        SCOPED_TRACE(arguments);
+        const std::string command = "TMPDIR=" + folder + " " KORVATH_FUZZ " " + arguments +
+                                    " > /dev/null 2> " + said.string();
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+        EXPECT_EQ(korvath::read_file(said), "fuzz: " + reason + "\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(temporary.path()), {}), 1);
+    }
+}
+
 }  // namespace

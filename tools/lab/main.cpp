@@ -1,6 +1,11 @@
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
+#include <sstream>
+#include <type_traits>
 
 #include "flow/level_table.h"
 #include "lab/bench/counting_new.h"
@@ -18,6 +23,85 @@
 namespace korvath::lab {
 namespace {
 
+/// The number that an option holds, alone or in a list, a pair or an optional.
+template <class T>
+struct number_of {
+    using type = T;
+};
+template <class T>
+struct number_of<std::optional<T>> : number_of<T> {};
+template <class T>
+struct number_of<std::vector<T>> : number_of<T> {};
+template <class T>
+struct number_of<std::pair<T, T>> : number_of<T> {};
+
+/// The bounds of an option that has none: all that the type holds, infinities too.
+template <class T>
+constexpr T least = std::numeric_limits<T>::has_infinity ? -std::numeric_limits<T>::infinity()
+                                                         : std::numeric_limits<T>::lowest();
+template <class T>
+constexpr T most = std::numeric_limits<T>::has_infinity ? std::numeric_limits<T>::infinity()
+                                                        : std::numeric_limits<T>::max();
+
+/// What a number option takes, in words: "a whole number from 1 to 51". A whole number is named
+/// with its bounds even where they are the type's, since one too large for it is refused too.
+template <class T>
+std::string wanted(T lowest, T highest) {
+    std::ostringstream words;
+    words << (std::is_integral_v<T> ? "a whole number" : "a number");
+    if (std::is_integral_v<T> || lowest != least<T> || highest != most<T>) {
+        words << " from " << lowest << " to " << highest;
+    }
+    return words.str();
+}
+
+/// The bounds as the help shows them, as CLI11's own ranges do: nothing for all that the type
+/// holds, and POSITIVE for every whole number above nought.
+template <class T>
+std::string bounds_in_help(T lowest, T highest) {
+    if (lowest == least<T> && highest == most<T>) return "";
+    if (std::is_integral_v<T> && lowest == 1 && highest == most<T>) return "POSITIVE";
+    std::ostringstream shown;
+    shown << CLI::detail::type_name<T>() << " in [" << lowest << " - " << highest << "]";
+    return shown.str();
+}
+
+/// Whether the whole number is too large for 64 bits, which CLI11 reads as the largest there is.
+template <class T>
+bool beyond_64_bits(const std::string& text) {
+    errno = 0;
+    if constexpr (std::is_signed_v<T>) {
+        std::strtoll(text.c_str(), nullptr, 0);
+    } else {
+        std::strtoull(text.c_str(), nullptr, 0);
+    }
+    return errno == ERANGE;
+}
+
+/// Checks each number as the parser will read it, from `lowest` to `highest`. CLI11's own checks
+/// print the limits of the type they convert to, a double's for an integer too, and without a
+/// check it says only that it "could not convert"; a refusal here says what was wanted.
+template <class T>
+CLI::Validator number_check(T lowest, T highest) {
+    return {[lowest, highest, wanted = wanted(lowest, highest)](std::string& text) -> std::string {
+                T value{};
+                const bool read = CLI::detail::lexical_cast(text, value) &&
+                                  !(std::is_integral_v<T> && beyond_64_bits<T>(text));
+                if (read && !(value < lowest || value > highest)) return {};
+                return '"' + text + "\" is not " + wanted;
+            },
+            bounds_in_help(lowest, highest)};
+}
+
+/// Every option or positional that takes numbers is made here, so that all are read and refused
+/// alike.
+template <class Variable, class T = typename number_of<Variable>::type>
+CLI::Option* add_number(CLI::App& command, const std::string& name, Variable& variable,
+                        const std::string& purpose, std::type_identity_t<T> lowest = least<T>,
+                        std::type_identity_t<T> highest = most<T>) {
+    return command.add_option(name, variable, purpose)->check(number_check<T>(lowest, highest));
+}
+
 /// Makes a subcommand with the common options. The parser keeps its `Arguments`, a struct with
 /// `void declare(CLI::App&)` and `void run(const game_options&)`, which fails by throwing.
 template <class Arguments>
@@ -30,11 +114,10 @@ void add_command(CLI::App& lab, const std::string& name, const std::string& purp
     const auto given = std::make_shared<state>();
     CLI::App& command = *lab.add_subcommand(name, purpose);
     given->own.declare(command);
-    command.add_option("--seed", given->game.seed, "Of all chance")->capture_default_str();
-    command.add_option("--size", given->size, "Of the screen (1200x720)")
+    add_number(command, "--seed", given->game.seed, "Of all chance")->capture_default_str();
+    add_number(command, "--size", given->size, "Of the screen (1200x720)", 16, 8192)
         ->type_name("WxH")
-        ->delimiter('x')
-        ->check(CLI::Range(16, 8192));
+        ->delimiter('x');
     command
         .add_option("--library", given->game.platform.more_classes,
                     "More classes, laid over the shipped ones")
@@ -50,7 +133,7 @@ struct lint_command {
     std::vector<int> levels;
 
     void declare(CLI::App& command) {
-        command.add_option("--level", levels, "Build only these levels, by the number shown")
+        add_number(command, "--level", levels, "Build only these levels, by the number shown")
             ->delimiter(',');
     }
 
@@ -75,23 +158,23 @@ struct draw_command {
         command.add_option("CLASS", cls, "A level, or one or more other classes: a,b,c")
             ->required();
         command.add_option("OUT", file, "The PNG file to write")->required();
-        command.add_option("--scale", scale, "Pixels to a logical one (1.5; for a level 0.75)")
-            ->check(CLI::Range(0.05, 16.0));
-        command.add_option("--width", sheet.width, "Of the image")
-            ->capture_default_str()
-            ->check(CLI::Range(100, 16000));
-        command.add_option("--frames", sheet.frames, "Clips: the frames to show, rising")
-            ->delimiter(',');
-        command.add_option("--most", sheet.most, "Clips: else at most this many")
+        add_number(command, "--scale", scale, "Pixels to a logical one (1.5; for a level 0.75)",
+                   0.05, 16.0);
+        add_number(command, "--width", sheet.width, "Of the image", 100, 16000)
             ->capture_default_str();
-        command.add_option("--hold", sheet.hold,
-                           "Clips: stay on this frame while the inner ones play");
+        add_number(command, "--frames", sheet.frames, "Clips: the frames to show, rising")
+            ->delimiter(',');
+        add_number(command, "--most", sheet.most, "Clips: else at most this many")
+            ->capture_default_str();
+        add_number(command, "--hold", sheet.hold,
+                   "Clips: stay on this frame while the inner ones play");
         command.add_flag("--shapes", map.shapes,
                          "Levels: overlay bodies, sensors and property strings");
         command.add_flag("--route", with_route, "Levels: overlay the route, or the best attempt");
-        command.add_option("--taps", taps, "Levels: overlay the run of these taps")->delimiter(',');
-        command.add_option("--from", map.from_x, "Levels: the x to begin at");
-        command.add_option("--to", map.to_x, "Levels: the x to end at");
+        add_number(command, "--taps", taps, "Levels: overlay the run of these taps")
+            ->delimiter(',');
+        add_number(command, "--from", map.from_x, "Levels: the x to begin at");
+        add_number(command, "--to", map.to_x, "Levels: the x to end at");
     }
 
     void run(const game_options& options) {
@@ -130,7 +213,12 @@ struct drive_command {
     }
 };
 
-const CLI::Range any_level(1, CLOSING_SCENE);
+/// A level by the number shown, as a positional or an option.
+template <class Levels>
+CLI::Option* add_level(CLI::App& command, const std::string& name, Levels& levels,
+                       const std::string& purpose) {
+    return add_number(command, name, levels, purpose, 1, CLOSING_SCENE);
+}
 
 struct solve_command {
     int level = 0;
@@ -138,19 +226,19 @@ struct solve_command {
     std::vector<std::pair<double, double>> via;
 
     void declare(CLI::App& command) {
-        command.add_option("LEVEL", level, "By the number shown")->required()->check(any_level);
-        command.add_option("--taps", wishes.opening, "Begin with these: 0,52,118")->delimiter(',');
-        command.add_option("--via", via, "A place that he must pass; may be given again")
+        add_level(command, "LEVEL", level, "By the number shown")->required();
+        add_number(command, "--taps", wishes.opening, "Begin with these: 0,52,118")->delimiter(',');
+        add_number(command, "--via", via, "A place that he must pass; may be given again")
             ->type_name("X,Y")
             ->delimiter(',');
-        command.add_option("--step", wishes.stride, "Frames between the taps that are tried")
-            ->capture_default_str()
-            ->check(CLI::Range(1, 20));
-        command
-            .add_option("--seconds", wishes.seconds, "Stop searching after so much processor time")
+        add_number(command, "--step", wishes.stride, "Frames between the taps that are tried", 1,
+                   20)
             ->capture_default_str();
-        command
-            .add_option("--strays", wishes.strays, "Random runs from each tap, to find dead ends")
+        add_number(command, "--seconds", wishes.seconds,
+                   "Stop searching after so much processor time")
+            ->capture_default_str();
+        add_number(command, "--strays", wishes.strays,
+                   "Random runs from each tap, to find dead ends")
             ->capture_default_str();
     }
 
@@ -166,8 +254,7 @@ struct routes_command {
     bool show = false;
 
     void declare(CLI::App& command) {
-        command.add_option("LEVEL", levels, "By the number shown; all by default")
-            ->check(any_level);
+        add_level(command, "LEVEL", levels, "By the number shown; all by default");
         auto* measuring =
             command.add_flag("--windows", windows, "Measure the narrowest window too");
         command.add_flag("--show", show, "Play in a window, in real time")->excludes(measuring);
@@ -187,13 +274,12 @@ struct film_command {
     route taps;
 
     void declare(CLI::App& command) {
-        command.add_option("LEVEL", level, "By the number shown")->required()->check(any_level);
+        add_level(command, "LEVEL", level, "By the number shown")->required();
         command.add_option("OUT", file, "The PNG file to write")->required();
-        command.add_option("--frames", frames, "The frames of the route to show")->delimiter(',');
-        command.add_option("--most", count, "Else this many, evenly spread")
-            ->capture_default_str()
-            ->check(CLI::Range(1, 90));
-        command.add_option("--taps", taps, "Play these in place of the route")->delimiter(',');
+        add_number(command, "--frames", frames, "The frames of the route to show")->delimiter(',');
+        add_number(command, "--most", count, "Else this many, evenly spread", 1, 90)
+            ->capture_default_str();
+        add_number(command, "--taps", taps, "Play these in place of the route")->delimiter(',');
     }
 
     void run(const game_options& options) {
@@ -209,11 +295,8 @@ struct monkey_command {
     monkey_options monkey;
 
     void declare(CLI::App& command) {
-        command.add_option("--frames", monkey.frames, "Play at least this many")
-            ->required()
-            ->check(CLI::PositiveNumber);
-        command.add_option("--level", monkey.level, "Stay in this level, by the number shown")
-            ->check(any_level);
+        add_number(command, "--frames", monkey.frames, "Play at least this many", 1)->required();
+        add_level(command, "--level", monkey.level, "Stay in this level, by the number shown");
     }
 
     void run(const game_options& options) const {
@@ -236,8 +319,7 @@ struct bench_command {
     std::vector<int> levels;
 
     void declare(CLI::App& command) {
-        command.add_option("LEVEL", levels, "By the number shown; all by default")
-            ->check(any_level);
+        add_level(command, "LEVEL", levels, "By the number shown; all by default");
     }
 
     void run(const game_options& options) {
@@ -246,12 +328,27 @@ struct bench_command {
     }
 };
 
+/// CLI11 says only that a command is required, whether none was given or one that it does not
+/// know; this names the word that it took for a command, and the commands there are.
+CLI::RequiredError no_such_command(const CLI::App& lab) {
+    std::vector<std::string> names;
+    for (const CLI::App* command : lab.get_subcommands({})) names.push_back(command->get_name());
+    const std::vector<std::string> given = lab.remaining();
+    const std::string said =
+        given.empty() ? "no command given" : "no command \"" + given.front() + '"';
+    return {said + "; the commands are " + CLI::detail::join(names, ", "),
+            CLI::ExitCodes::RequiredError};
+}
+
 }  // namespace
 }  // namespace korvath::lab
 
 int main(int argc, char** argv) {
     using namespace korvath::lab;
     CLI::App lab("Test equipment that runs the real game without a screen. It saves no progress.");
+    lab.failure_message([](const CLI::App* app, const CLI::Error& error) {
+        return "korvath-lab: " + CLI::FailureMessage::simple(app, error);
+    });
     try {
         lab.require_subcommand(1);
         add_command<lint_command>(lab, "lint",
@@ -267,6 +364,8 @@ int main(int argc, char** argv) {
                                    "Measure time and memory over the recorded routes");
         lab.parse(argc, argv);
         return EXIT_SUCCESS;
+    } catch (const CLI::RequiredError& error) {
+        return lab.exit(lab.get_subcommands().empty() ? no_such_command(lab) : error);
     } catch (const CLI::ParseError& error) {
         return lab.exit(error);
     } catch (const std::exception& error) {

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/base/files.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string commands =
+    "the commands are lint, draw, drive, solve, routes, film, monkey, bench";
+
+/// The first line that the lab writes on the standard error when run with the arguments, and
+/// whether it failed.
+std::pair<std::string, bool> first_complaint(const std::string& arguments) {
+    const test::temp_dir folder;
+    const auto said = folder.path() / "said.txt";
+    const std::string command = KORVATH_LAB " " + arguments + " >/dev/null 2>" + said.string();
+    const int status = std::system(command.c_str());
+    const std::string text = korvath::read_file(said).value_or("");
+    return {text.substr(0, text.find('\n')), !WIFEXITED(status) || WEXITSTATUS(status) != 0};
+}
+
+/// A command or a number that cannot be used is named, with what was wanted, in words: never the
+/// limits of another type, nor only that there must be a command.
+TEST(lab_command_line, names_what_it_cannot_use_and_what_was_wanted) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"frobnicate", "no command \"frobnicate\"; " + commands},
+        {"", "no command given; " + commands},
+        {"monkey --frames abc",
+         "--frames: \"abc\" is not a whole number from 1 to 9223372036854775807"},
+        {"monkey --frames 0",
+         "--frames: \"0\" is not a whole number from 1 to 9223372036854775807"},
+        {"routes 1 52", "LEVEL: \"52\" is not a whole number from 1 to 51"},
+        {"lint --size 10x720", "--size: \"10\" is not a whole number from 16 to 8192"},
+        {"draw a b --most 1x",
+         "--most: \"1x\" is not a whole number from -2147483648 to 2147483647"},
+        // One too large for 64 bits is not taken as the largest there is.
+        {"lint --seed 99999999999999999999",
+         "--seed: \"99999999999999999999\" is not a whole number from 0 to 18446744073709551615"},
+        {"draw a b --scale 100", "--scale: \"100\" is not a number from 0.05 to 16"},
+        {"solve 1 --via 1,abc", "--via: \"abc\" is not a number"},
+    };
+    for (const auto& [arguments, complaint] : cases) {
+        const auto [line, failed] = first_complaint(arguments);
+        EXPECT_EQ(line, "korvath-lab: " + complaint) << arguments;
+        EXPECT_TRUE(failed) << arguments;
+    }
+}
+
+/// Numbers at their bounds, and in every form that the parser reads, are taken as before: the
+/// command goes on to the class, which is missing.
+TEST(lab_command_line, takes_every_number_that_it_took_before) {
+    const std::string arguments =
+        "draw no_such_class out.png --scale 0.05 --width 16000 --most -3 --hold 0x10 --from -inf "
+        "--to 1e400 --frames 1,2 --seed 18446744073709551615 --size 16x8192";
+    EXPECT_EQ(first_complaint(arguments).first,
+              "korvath-lab: the library has no class 'no_such_class'");
+}
+
+}  // namespace
