@@ -290,6 +290,31 @@ TEST_F(on_a_small_display, a_larger_picture_is_shown_smaller_over_its_place_and_
     }
 }
 
+/// Far longer than any texture can be: 20,000 pixels, red on the left and blue on the right, shown
+/// 200 pixels wide.
+std::shared_ptr<bitmap> long_sky() {
+    node halves;
+    halves.add_child(box({0, 0, 100, 100}, red));
+    halves.add_child(box({100, 0, 100, 100}, blue));
+    const auto picture = std::make_shared<bitmap>();
+    picture->set_picture(take_picture(halves, 20000, 100, matrix::scaling(100, 1), quality::high));
+    picture->set_scale(0.01, 1);
+    picture->set_name("long_sky");
+    return picture;
+}
+
+TEST_F(on_a_small_display, a_picture_longer_than_can_be_painted_is_shown_whole) {
+    show(long_sky());
+    testing::internal::CaptureStderr();
+    shoot_small();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lit().first, (rect{0, 0, 200, 100}));
+    EXPECT_EQ(at(90, 50), red);
+    EXPECT_EQ(at(110, 50), blue);
+    EXPECT_EQ(at(199, 50), blue);
+    EXPECT_TRUE(told.starts_with("long_sky: a picture of 20000 x 100 pixels")) << told;
+}
+
 TEST_F(on_a_small_display, a_larger_picture_outside_any_class_is_named_after_its_node) {
     const node_ptr layer = wide_sky()->children()[0];
     layer->detach();

@@ -39,7 +39,8 @@ std::string size_text(const display::picture& picture) {
 
 oversize_pictures::oversize_pictures(int largest_texture_side)
     : m_largest_texture_side(largest_texture_side),
-      m_longest_side(std::max(largest_texture_side - 2 * packed_pixels::BORDER, 1)) {}
+      m_longest_side(std::clamp(largest_texture_side - 2 * packed_pixels::BORDER, 1,
+                                display::picture::LARGEST_PAINTED_SIDE)) {}
 
 const display::picture_ptr& oversize_pictures::fitting(const display::picture_ptr& picture) {
     if (!picture || fits(*picture)) return picture;

@@ -17,9 +17,9 @@ public:
     /// `largest_texture_side` is the display's limit; a picture's texture has a border around it.
     explicit oversize_pictures(int largest_texture_side);
 
-    /// The longest side that a picture may have for its texture to fit.
+    /// The longest side that a picture may have for its texture to fit, and to be painted.
     int longest_side() const { return m_longest_side; }
-    /// The picture itself if it fits. Otherwise one of the same drawing at the largest size that
+    /// The picture itself if it fits. Otherwise one of its whole drawing at the largest size that
     /// does, the same for as long as the picture lives: that is what is prepared and shown,
     /// stretched to the place of the picture.
     const display::picture_ptr& fitting(const display::picture_ptr& picture);
