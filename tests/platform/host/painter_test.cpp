@@ -284,10 +284,11 @@ TEST_F(on_a_small_display, a_larger_picture_is_shown_smaller_over_its_place_and_
     EXPECT_EQ(at(90, 80), red);
     EXPECT_EQ(at(100, 80), blue);
     EXPECT_EQ(at(165, 80), blue);
-    EXPECT_EQ(std::ranges::count(told, '\n'), 1) << told;
-    for (const char* said : {"Sky", "150 x 100", "(64 ", "62 x 41"}) {
-        EXPECT_NE(told.find(said), std::string::npos) << said << " in " << told;
-    }
+    // The side that fits is the limit less the texture's border.
+    EXPECT_EQ(
+        told,
+        "Sky: a picture of 150 x 100 pixels is larger than this display's textures (62 pixels "
+        "a side); it is drawn at 62 x 41 and stretched\n");
 }
 
 /// Far longer than any texture can be: 20,000 pixels, red on the left and blue on the right, shown

@@ -38,8 +38,7 @@ std::string size_text(const display::picture& picture) {
 }  // namespace
 
 oversize_pictures::oversize_pictures(int largest_texture_side)
-    : m_largest_texture_side(largest_texture_side),
-      m_longest_side(std::clamp(largest_texture_side - 2 * packed_pixels::BORDER, 1,
+    : m_longest_side(std::clamp(largest_texture_side - 2 * packed_pixels::BORDER, 1,
                                 display::picture::LARGEST_PAINTED_SIDE)) {}
 
 const display::picture_ptr& oversize_pictures::fitting(const display::picture_ptr& picture) {
@@ -69,7 +68,7 @@ void oversize_pictures::tell(const display::picture& original, const display::pi
     const std::string& owner = whose(shown_by);
     std::string line = (owner.empty() ? "the game" : owner) + ": a picture of " +
                        size_text(original) + " pixels is larger than this display's textures (" +
-                       std::to_string(m_largest_texture_side) + " pixels a side); it is drawn at " +
+                       std::to_string(m_longest_side) + " pixels a side); it is drawn at " +
                        size_text(smaller) + " and stretched";
     if (m_told.insert(line).second) std::cerr << line << '\n';
 }

@@ -40,7 +40,6 @@ private:
     void tell(const display::picture& original, const display::picture& smaller,
               const display::node& shown_by);
 
-    int m_largest_texture_side;
     int m_longest_side;
     std::unordered_map<const display::picture*, stand_in> m_stand_ins;
     std::set<std::string> m_told;
