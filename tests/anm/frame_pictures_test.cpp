@@ -71,6 +71,8 @@ TEST(pictures, a_class_is_refused_on_every_screen_or_on_none) {
          "poster would make a picture of 2000 x 1500 pixels, more than the "
          "2,000,000 pixels that"},
         {"small_poster scale2", "small_poster would make a picture of 2000 x 1500 pixels"},
+        // Pixels are whole: 2000 x 1500 units at a scale of 1.1 make a picture of 2200 x 1650.
+        {"poster scale1.1", "poster would make a picture of 2200 x 1650 pixels"},
         {"just_over", "just_over would make a picture of 2001 x 1000 units"},
         {"just_under", nullptr},
         // Its sizes are rounded up, or they would seem to be within the bound.
