@@ -182,12 +182,12 @@ TEST_F(lab_test, a_broken_start_up_list_is_named_once_and_not_again_for_each_cla
     EXPECT_THAT(faults, testing::Not(Contains(HasSubstr("must be in ALL_CLIPS"))));
 }
 
-TEST_F(lab_test, lint_names_a_start_up_scale_out_of_range_at_its_label) {
+TEST_F(lab_test, lint_names_a_start_up_scale_that_is_no_number_above_0_at_its_label) {
     const auto faults = lint(with(R"svg(<g id="ALL_CLIPS">
-        <use xlink:href="#IDL_lightning" inkscape:label="scale1e300_smooth"/></g>)svg"),
+        <use xlink:href="#IDL_lightning" inkscape:label="scale1e400_smooth"/></g>)svg"),
                              {2});
-    EXPECT_THAT(faults, Contains(HasSubstr("test.svg:2: IDL_lightning \"scale1e300_smooth\": a "
-                                           "scale of its own must be from 0.01 to 10")));
+    EXPECT_THAT(faults, Contains(HasSubstr("test.svg:2: IDL_lightning \"scale1e400_smooth\": a "
+                                           "scale of its own must be a number above 0")));
 }
 
 TEST_F(lab_test, a_level_whose_names_are_gone_is_named_with_its_file) {
