@@ -67,7 +67,8 @@ constexpr std::string_view POOLED_REMEDY = "make it smaller, or let it move live
 constexpr std::string_view PICTURE_REMEDY = "make it smaller";
 
 /// Rounded up, so that the sizes of a refused picture always multiply to more than the bound: a
-/// picture of 1000.5 x 1999.5 is written 1001 x 2000, where rounding down would show one within it.
+/// picture of 1000.5 x 1999.5 units is written 1001 x 2000, where rounding down would show one
+/// within it.
 std::string whole_number_above(double value) {
     std::ostringstream text;
     text << std::fixed << std::setprecision(0) << std::ceil(value);
@@ -89,10 +90,16 @@ struct measured_size {
     std::string_view bound;
 };
 
+/// The pixels of the picture that `take` makes of the box. In doubles, since one that is refused
+/// may have more than an int holds.
+vec2 pixel_size(const rect& box, double factor) {
+    return {std::floor(box.width * factor), std::floor(box.height * factor)};
+}
+
 measured_size measure(const rect& box, double factor, picture_scale kind) {
     if (kind == picture_scale::own) {
-        return {box.width * factor, box.height * factor, "pixels",
-                "pixels that a picture of its own scale may have"};
+        const vec2 pixels = pixel_size(box, factor);
+        return {pixels.x, pixels.y, "pixels", "pixels that a picture of its own scale may have"};
     }
     return {box.width, box.height, "units", "square units that a picture may cover"};
 }
@@ -119,8 +126,9 @@ void refuse_if_too_large(const display::node& source, const rect& box, double fa
 
 display::picture_ptr take(const display::node& source, const rect& box, double factor,
                           display::quality level, std::vector<display::filter> afterwards = {}) {
+    const vec2 pixels = pixel_size(box, factor);
     return display::take_picture(
-        source, static_cast<int>(box.width * factor), static_cast<int>(box.height * factor),
+        source, static_cast<int>(pixels.x), static_cast<int>(pixels.y),
         matrix::scaling(factor, factor) * matrix::translation(-box.x, -box.y), level,
         std::move(afterwards));
 }

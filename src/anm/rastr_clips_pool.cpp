@@ -1,5 +1,6 @@
 #include "anm/rastr_clips_pool.h"
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -14,25 +15,17 @@
 namespace korvath {
 namespace {
 
-/// The bounds of a scale of an entry's own. The shipped art draws the zones of sensors at 0.05 and
-/// the lightning at 1; the screen's own scale runs from under 1 to 4.5 on a screen 2160 pixels
-/// high. Below 0.01 a class of 100 x 100 units is a single pixel, nothing left to see. Above 10,
-/// sharper than twice any screen, the bound of 2,000,000 pixels leaves room only for a class
-/// smaller than 141 x 141 units.
-constexpr double SMALLEST_OWN_SCALE = 0.01;
-constexpr double LARGEST_OWN_SCALE = 10;
-
-/// A label without a scale takes the screen's.
+/// A label without a scale takes the screen's. Any finite scale above 0 makes a picture, and
+/// the bound of its pixels judges its size.
 bool asks_for_a_sensible_scale(std::string_view properties) {
     if (game_utils::get_property_string(properties, "scale").empty()) return true;
     const double scale = game_utils::get_property_value(properties, "scale");
-    return scale >= SMALLEST_OWN_SCALE && scale <= LARGEST_OWN_SCALE;
+    return std::isfinite(scale) && scale > 0;
 }
 
 std::string strange_scale(std::string_view cls, std::string_view properties) {
     std::ostringstream text;
-    text << cls << " \"" << properties << "\": a scale of its own must be from "
-         << SMALLEST_OWN_SCALE << " to " << LARGEST_OWN_SCALE;
+    text << cls << " \"" << properties << "\": a scale of its own must be a number above 0";
     return text.str();
 }
 

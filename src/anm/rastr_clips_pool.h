@@ -18,9 +18,9 @@ public:
     /// Pixels to a logical one, for entries that have no "scale" of their own.
     void set_rescale_factor(double factor);
     /// Registers one instance for each child of the container. Throws `fatal_error`, with the
-    /// place of the label, for a scale out of range.
+    /// place of the label, for a scale that is not a number above 0.
     void extract(const display::node& container);
-    /// Registers one instance. `properties` may hold "fps", "scale" (from 0.01 to 10; any other
+    /// Registers one instance. `properties` may hold "fps", "scale" (a number above 0; any other
     /// throws `fatal_error`) and "smooth".
     void add_clip(std::string_view cls, std::string_view properties = {});
     /// Draws one registration in each displayed frame and reports the percentage; the frame after

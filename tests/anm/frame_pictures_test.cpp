@@ -71,6 +71,8 @@ TEST(pictures, a_class_is_refused_on_every_screen_or_on_none) {
          "poster would make a picture of 2000 x 1500 pixels, more than the "
          "2,000,000 pixels that"},
         {"small_poster scale2", "small_poster would make a picture of 2000 x 1500 pixels"},
+        // Pixels are whole: 2000 x 1500 units at a scale of 1.1 make a picture of 2200 x 1650.
+        {"poster scale1.1", "poster would make a picture of 2200 x 1650 pixels"},
         {"just_over", "just_over would make a picture of 2001 x 1000 units"},
         {"just_under", nullptr},
         // Its sizes are rounded up, or they would seem to be within the bound.
@@ -104,22 +106,26 @@ std::string pool_with_label(const std::string& label) {
            label + R"svg("/></g>)svg";
 }
 
-/// A scale of an entry's own at which no picture could sensibly be drawn is refused at the label,
-/// before the bound would speak of a picture of "inf x inf", or of none at all.
-TEST(pictures, a_scale_of_its_own_out_of_range_is_refused_with_the_place_of_its_label) {
+/// A scale of an entry's own that is not a number above 0 is refused at the label, before the bound
+/// would speak of a picture of "nan x nan", or of none at all. Any other is left to the bound.
+TEST(pictures,
+     a_scale_of_its_own_that_is_no_number_above_0_is_refused_with_the_place_of_its_label) {
     const auto start = [](const std::string& svg) { test::shell({.svg = svg}); };
-    const auto range = HasSubstr(": a scale of its own must be from 0.01 to 10");
-    for (const std::string label : {"smooth_scale1e400", "scale1e300_fps20", "scale20",
-                                    "scale0.001", "scale0", "scale-1", "scalex"}) {
+    const auto range = HasSubstr(": a scale of its own must be a number above 0");
+    for (const std::string label : {"smooth_scale1e400", "scale0", "scale-1", "scalex"}) {
         SCOPED_TRACE(label);
         EXPECT_THAT([&] { start(pool_with_label(label)); },
                     ThrowsMessage<fatal_error>(
                         AllOf(HasSubstr("test_classes.svg:6: badge \"" + label + '"'), range)));
     }
-    for (const std::string label : {"scale0.01", "scale10_smooth", "fps20"}) {
+    // Within the bound of pixels however sharp or faint: 10 x 6 units at 20 is 200 x 120 pixels.
+    for (const std::string label : {"scale0.005", "scale20", "scale10_smooth", "fps20"}) {
         SCOPED_TRACE(label);
         EXPECT_NO_THROW(start(pool_with_label(label)));
     }
+    EXPECT_THAT([&] { start(pool_with_label("scale1e300_fps20")); },
+                ThrowsMessage<fatal_error>(AllOf(HasSubstr("badge would make a picture of 1"),
+                                                 HasSubstr("more than the 2,000,000 pixels"))));
     // An entry that the game adds by itself has no label in a file.
     EXPECT_THAT([] { test::shell({.svg = pool_with_label("x"), .pooled = {"badge scale1e400"}}); },
                 ThrowsMessage<fatal_error>(range));

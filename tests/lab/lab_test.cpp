@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "lab/bench/bench.h"
 #include "lab/draw/level_map.h"
 #include "lab/drive/script.h"
 #include "lab/lint/lint.h"
@@ -182,12 +183,12 @@ TEST_F(lab_test, a_broken_start_up_list_is_named_once_and_not_again_for_each_cla
     EXPECT_THAT(faults, testing::Not(Contains(HasSubstr("must be in ALL_CLIPS"))));
 }
 
-TEST_F(lab_test, lint_names_a_start_up_scale_out_of_range_at_its_label) {
+TEST_F(lab_test, lint_names_a_start_up_scale_that_is_no_number_above_0_at_its_label) {
     const auto faults = lint(with(R"svg(<g id="ALL_CLIPS">
-        <use xlink:href="#IDL_lightning" inkscape:label="scale1e300_smooth"/></g>)svg"),
+        <use xlink:href="#IDL_lightning" inkscape:label="scale1e400_smooth"/></g>)svg"),
                              {2});
-    EXPECT_THAT(faults, Contains(HasSubstr("test.svg:2: IDL_lightning \"scale1e300_smooth\": a "
-                                           "scale of its own must be from 0.01 to 10")));
+    EXPECT_THAT(faults, Contains(HasSubstr("test.svg:2: IDL_lightning \"scale1e400_smooth\": a "
+                                           "scale of its own must be a number above 0")));
 }
 
 TEST_F(lab_test, a_level_whose_names_are_gone_is_named_with_its_file) {
@@ -221,6 +222,21 @@ TEST_F(lab_test, a_level_whose_names_are_gone_is_named_with_its_file) {
     EXPECT_THAT(
         lint(with({}, R"svg(<use xlink:href="#HLP_jump" inkscape:label="id3_click"/>)svg"), {2}),
         Contains(where + R"(HLP_jump "id3_click" waits for a message that nothing sends it)"));
+}
+
+/// On a display whose textures are smaller than the screen, the game and the bench's floor each
+/// say which of their pictures are shown smaller.
+TEST(bench, names_each_picture_too_large_for_a_weak_display) {
+    const game_options weak{.platform = {.screen_size = {800, 480}, .largest_texture = 512}};
+    std::ostringstream details;
+    testing::internal::CaptureStderr();
+    run_bench(weak, {1}, nullptr, details);
+    std::istringstream told(testing::internal::GetCapturedStderr());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(told, line);) lines.push_back(line);
+    EXPECT_THAT(lines, Contains(HasSubstr("floor_backdrop: a picture of 800 x 480 pixels")));
+    EXPECT_THAT(lines, Contains(HasSubstr("sky_dawn: a picture of 800 x 480 pixels")));
+    EXPECT_THAT(lines, testing::Each(testing::Not(HasSubstr("the game:"))));
 }
 
 }  // namespace

@@ -11,7 +11,6 @@ namespace {
 template <class T>
 using cairo_ptr = std::unique_ptr<T, void (*)(T*)>;
 
-constexpr int LARGEST_SIDE = 16384;
 /// In pixels; it bounds the size of a filtered layer.
 constexpr double LONGEST_FILTER_REACH = 256;
 
@@ -202,8 +201,8 @@ void image::save_png(const std::string& file) const {
 }
 
 picture::picture(int width, int height, drawing_ptr content, const matrix& transform, quality level)
-    : m_width(std::clamp(width, 1, LARGEST_SIDE)),
-      m_height(std::clamp(height, 1, LARGEST_SIDE)),
+    : m_width(std::max(width, 1)),
+      m_height(std::max(height, 1)),
       m_content(std::move(content)),
       m_transform(transform),
       m_quality(level) {}
@@ -215,6 +214,11 @@ bool picture::looks_like(const picture& other) const {
 }
 
 image picture::rasterize() const {
+    if (std::max(m_width, m_height) > LARGEST_PAINTED_SIDE) {
+        throw fatal_error("a picture of " + std::to_string(m_width) + " x " +
+                          std::to_string(m_height) + " pixels is too large to paint (" +
+                          std::to_string(LARGEST_PAINTED_SIDE) + " pixels a side at most)");
+    }
     image result = blank_image(m_width, m_height);
     canvas(result, m_quality).draw(*m_content, m_transform);
     return result;

@@ -30,7 +30,11 @@ using picture_ptr = std::shared_ptr<const picture>;
 /// makes them when they are needed, so a run that shows nothing paints nothing.
 class picture {
 public:
-    /// `transform` maps the drawing to pixels. Each side is at least one pixel.
+    /// The longest side that `rasterize` paints: one larger would take gigabytes.
+    static constexpr int LARGEST_PAINTED_SIDE = 16384;
+
+    /// `transform` maps the drawing to pixels. Each side is at least one pixel, and may be longer
+    /// than can be painted: whoever shows such a picture shows a smaller one of its drawing.
     picture(int width, int height, drawing_ptr content, const matrix& transform, quality level);
 
     int width() const { return m_width; }
@@ -41,7 +45,8 @@ public:
 
     /// Whether both would give the same pixels; equal frames can then share one picture.
     bool looks_like(const picture& other) const;
-    /// Paints it. Safe on any thread.
+    /// Paints it. Safe on any thread. Throws `fatal_error`, with its size, for a side longer than
+    /// `LARGEST_PAINTED_SIDE`.
     image rasterize() const;
 
 private:

@@ -8,7 +8,7 @@
 namespace korvath::host {
 
 headless_host::headless_host(const settings& setup)
-    : runtime(setup, store::storage::writing::at_once) {}
+    : runtime(setup, store::storage::writing::at_once), m_largest_texture(setup.largest_texture) {}
 
 headless_host::~headless_host() = default;
 
@@ -41,7 +41,8 @@ display::image headless_host::screenshot() {
 painter& headless_host::offscreen_painter() {
     if (!m_painter) {
         m_window = std::make_unique<gl_window>(stage().screen_size(), gl_window::kind::offscreen);
-        m_painter = std::make_unique<painter>(stage(), natural_scale());
+        const int largest = m_largest_texture > 0 ? m_largest_texture : largest_texture_side();
+        m_painter = std::make_unique<painter>(stage(), natural_scale(), largest);
     }
     return *m_painter;
 }

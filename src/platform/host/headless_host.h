@@ -32,6 +32,7 @@ public:
 private:
     painter& offscreen_painter();
 
+    int m_largest_texture;
     std::unique_ptr<gl_window> m_window;
     std::unique_ptr<painter> m_painter;
 };

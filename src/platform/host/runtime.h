@@ -28,6 +28,9 @@ struct settings {
     /// A table of the store that is opened before the window is, so that a second run on the same
     /// data folder stops before it opens one. Empty for none.
     std::string first_table = {};
+    /// For the headless host: the longest side of a texture, as on a display weaker than this
+    /// one. Zero for this one's own.
+    int largest_texture = 0;
 };
 
 /// All of the platform that an application reaches through singletons, and the application on it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/error.h"
 #include "platform/display/leaves.h"
 #include "platform/display/snapshot.h"
 #include "platform/display/text.h"
@@ -55,6 +56,25 @@ TEST(picture, the_three_qualities_differ) {
     const shape disc(figure{path::ellipse({10, 10}, {9, 9}), paint{{RED}}});
     EXPECT_NE(paint_of(disc, quality::low).pixels, paint_of(disc, quality::medium).pixels);
     EXPECT_NE(paint_of(disc, quality::medium).pixels, paint_of(disc, quality::high).pixels);
+}
+
+/// Whoever shows a picture so long shows a smaller one of its whole drawing instead.
+TEST(picture, keeps_its_real_size_and_is_painted_only_within_the_bound) {
+    const picture_ptr sky = take_picture(*red_box({0, 0, 10, 10}), 49500, 810, {}, quality::low);
+    EXPECT_EQ(sky->width(), 49500);
+    EXPECT_EQ(sky->height(), 810);
+    EXPECT_THROW(
+        {
+            try {
+                sky->rasterize();
+            } catch (const fatal_error& fault) {
+                EXPECT_STREQ(fault.what(),
+                             "a picture of 49500 x 810 pixels is too large to paint (16384 pixels "
+                             "a side at most)");
+                throw;
+            }
+        },
+        fatal_error);
 }
 
 TEST(text_field, character_boxes_follow_the_alignment_and_hold_the_ink) {

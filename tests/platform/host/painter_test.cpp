@@ -284,10 +284,62 @@ TEST_F(on_a_small_display, a_larger_picture_is_shown_smaller_over_its_place_and_
     EXPECT_EQ(at(90, 80), red);
     EXPECT_EQ(at(100, 80), blue);
     EXPECT_EQ(at(165, 80), blue);
-    EXPECT_EQ(std::ranges::count(told, '\n'), 1) << told;
-    for (const char* said : {"Sky", "150 x 100", "(64 ", "62 x 41"}) {
-        EXPECT_NE(told.find(said), std::string::npos) << said << " in " << told;
+    // The side that fits is the limit less the texture's border.
+    EXPECT_EQ(
+        told,
+        "Sky: a picture of 150 x 100 pixels is larger than this display's textures (62 pixels "
+        "a side); it is drawn at 62 x 41 and stretched\n");
+}
+
+/// Each is made for the call alone, as a caller may make it.
+TEST(oversize_pictures, a_stand_in_lies_over_the_place_of_the_picture) {
+    oversize_pictures oversize(64);
+    const drawing_ptr art = record(*box({0, 0, 10, 10}, red));
+    for (const auto& [width, height] : {std::pair{150, 100}, {1000, 3}, {63, 63}, {62, 10}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const auto& [shown, stretch] = oversize.fitting(
+            std::make_shared<picture>(width, height, art, matrix{}, quality::high));
+        EXPECT_LE(std::max(shown->width(), shown->height()), 62);
+        const rect place = stretch.apply(rect{0, 0, 1.0 * shown->width(), 1.0 * shown->height()});
+        EXPECT_NEAR(place.width, width, 1e-9);
+        EXPECT_NEAR(place.height, height, 1e-9);
     }
+}
+
+/// Far longer than any texture can be: 20,000 pixels, red on the left and blue on the right, shown
+/// 200 pixels wide.
+std::shared_ptr<bitmap> long_sky() {
+    node halves;
+    halves.add_child(box({0, 0, 100, 100}, red));
+    halves.add_child(box({100, 0, 100, 100}, blue));
+    const auto picture = std::make_shared<bitmap>();
+    picture->set_picture(take_picture(halves, 20000, 100, matrix::scaling(100, 1), quality::high));
+    picture->set_scale(0.01, 1);
+    picture->set_name("long_sky");
+    return picture;
+}
+
+TEST_F(on_a_small_display, a_picture_longer_than_can_be_painted_is_shown_whole) {
+    show(long_sky());
+    testing::internal::CaptureStderr();
+    shoot_small();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lit().first, (rect{0, 0, 200, 100}));
+    EXPECT_EQ(at(90, 50), red);
+    EXPECT_EQ(at(110, 50), blue);
+    EXPECT_EQ(at(199, 50), blue);
+    EXPECT_TRUE(told.starts_with("long_sky: a picture of 20000 x 100 pixels")) << told;
+}
+
+/// However its node is named by then, and whatever else shows it.
+TEST_F(on_a_small_display, a_larger_picture_is_told_of_once_for_its_life) {
+    const auto sky = show(long_sky());
+    testing::internal::CaptureStderr();
+    shoot_small();
+    sky->set_name("renamed_sky");
+    shoot_small();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::ranges::count(told, '\n'), 1) << told;
 }
 
 TEST_F(on_a_small_display, a_larger_picture_outside_any_class_is_named_after_its_node) {

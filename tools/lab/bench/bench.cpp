@@ -137,6 +137,8 @@ private:
         const auto backdrop = std::make_shared<display::bitmap>();
         backdrop->set_picture(std::make_shared<display::picture>(size.x, size.y, art, matrix{},
                                                                  display::quality::low));
+        // So that a display too small for it says which picture that is.
+        backdrop->set_name("floor_backdrop");
         return backdrop;
     }
 

@@ -180,13 +180,7 @@ void draw_list::add_bitmap(const display::bitmap& bitmap, const context& at) {
     const bool smooth =
         m_quality == quality::high || (m_quality == quality::medium && bitmap.smoothing());
     const auto placing = upright(at.flat) ? quad::fit::stretched : quad::fit::free;
-    const display::picture_ptr& picture = bitmap.get_picture();
-    const display::picture_ptr& shown = m_oversize.fitting(picture, bitmap);
-    if (shown == picture) return add_picture(picture, at.flat, placing, smooth, at);
-    // The smaller stand-in is stretched over the picture's place.
-    const matrix stretch =
-        matrix::scaling(static_cast<double>(picture->width()) / shown->width(),
-                        static_cast<double>(picture->height()) / shown->height());
+    const auto [shown, stretch] = m_oversize.fitting(bitmap.get_picture(), bitmap);
     add_picture(shown, at.flat * stretch, placing, smooth, at);
 }
 

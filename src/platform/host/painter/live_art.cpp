@@ -70,7 +70,7 @@ void live_art::prepare(const display::node& soon, quality level, bool growing) {
 
 void live_art::prepare(const display::node& soon, const preparing& how, double scale) {
     if (const auto* bitmap = soon.as_bitmap(); bitmap && bitmap->get_picture()) {
-        m_pixels.request(m_oversize.fitting(bitmap->get_picture()));
+        m_pixels.request(m_oversize.fitting(bitmap->get_picture()).picture);
     }
     if (soon.artwork()) prepare(soon.artwork(), how, scale);
     if (const auto& mask = soon.mask()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "platform/host/painter/packed_pixels.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 /// Each side shrinks by its own factor, so that the smaller picture stretches back to exactly
 /// the place of the large one.
-display::picture_ptr shrunk(const display::picture& large, int longest_side) {
+oversize_pictures::stand_in shrunk(const display::picture& large, int longest_side) {
     const double factor =
         static_cast<double>(longest_side) / std::max(large.width(), large.height());
     const auto side = [&](int length) {
@@ -20,8 +21,10 @@ display::picture_ptr shrunk(const display::picture& large, int longest_side) {
     const int width = side(large.width()), height = side(large.height());
     const matrix shrink = matrix::scaling(static_cast<double>(width) / large.width(),
                                           static_cast<double>(height) / large.height());
-    return std::make_shared<display::picture>(width, height, large.content(),
-                                              shrink * large.transform(), large.level());
+    return {std::make_shared<display::picture>(width, height, large.content(),
+                                               shrink * large.transform(), large.level()),
+            matrix::scaling(static_cast<double>(large.width()) / width,
+                            static_cast<double>(large.height()) / height)};
 }
 
 /// The class that shows it, else the name of the node: a picture made of a class for a layer of its
@@ -38,28 +41,34 @@ std::string size_text(const display::picture& picture) {
 }  // namespace
 
 oversize_pictures::oversize_pictures(int largest_texture_side)
-    : m_largest_texture_side(largest_texture_side),
-      m_longest_side(std::max(largest_texture_side - 2 * packed_pixels::BORDER, 1)) {}
+    : m_longest_side(std::clamp(largest_texture_side - 2 * packed_pixels::BORDER, 1,
+                                display::picture::LARGEST_PAINTED_SIDE)) {}
 
-const display::picture_ptr& oversize_pictures::fitting(const display::picture_ptr& picture) {
-    if (!picture || fits(*picture)) return picture;
-    stand_in& known = m_stand_ins[picture.get()];
-    // A new picture may stand at the address of a dead one.
-    if (!known.smaller || known.original.expired()) {
-        known = {picture, shrunk(*picture, m_longest_side)};
-    }
-    return known.smaller;
+oversize_pictures::stand_in oversize_pictures::fitting(const display::picture_ptr& picture) {
+    const oversize* large = oversize_of(picture);
+    return large ? large->smaller : stand_in{picture};
 }
 
-const display::picture_ptr& oversize_pictures::fitting(const display::picture_ptr& picture,
+oversize_pictures::stand_in oversize_pictures::fitting(const display::picture_ptr& picture,
                                                        const display::node& shown_by) {
-    const display::picture_ptr& shown = fitting(picture);
-    if (shown != picture) tell(*picture, *shown, shown_by);
-    return shown;
+    oversize* large = oversize_of(picture);
+    if (!large) return {picture};
+    if (!std::exchange(large->told, true)) tell(*picture, *large->smaller.picture, shown_by);
+    return large->smaller;
 }
 
 void oversize_pictures::forget_dead_pictures() {
-    std::erase_if(m_stand_ins, [](const auto& entry) { return entry.second.original.expired(); });
+    std::erase_if(m_oversize, [](const auto& entry) { return entry.second.original.expired(); });
+}
+
+oversize_pictures::oversize* oversize_pictures::oversize_of(const display::picture_ptr& picture) {
+    if (!picture || fits(*picture)) return nullptr;
+    oversize& known = m_oversize[picture.get()];
+    // A new picture may stand at the address of a dead one.
+    if (!known.smaller.picture || known.original.expired()) {
+        known = {picture, shrunk(*picture, m_longest_side)};
+    }
+    return &known;
 }
 
 /// A clip's frames and a level that starts again make the same picture anew, and are told once.
@@ -68,7 +77,7 @@ void oversize_pictures::tell(const display::picture& original, const display::pi
     const std::string& owner = whose(shown_by);
     std::string line = (owner.empty() ? "the game" : owner) + ": a picture of " +
                        size_text(original) + " pixels is larger than this display's textures (" +
-                       std::to_string(m_largest_texture_side) + " pixels a side); it is drawn at " +
+                       std::to_string(m_longest_side) + " pixels a side); it is drawn at " +
                        size_text(smaller) + " and stretched";
     if (m_told.insert(line).second) std::cerr << line << '\n';
 }

@@ -64,7 +64,7 @@ display::image painter::read_pixels() const {
 }
 
 void painter::prepare_picture(const display::picture_ptr& soon) {
-    if (soon) m_pixels.request(m_oversize.fitting(soon));
+    if (soon) m_pixels.request(m_oversize.fitting(soon).picture);
 }
 
 void painter::prepare_node(const display::node& soon, display::stage::showing how) {
