@@ -183,34 +183,31 @@ bool held_folder::holds_text(const std::string& name, std::string_view text) con
     return file && read_at_most(file.get(), text.size(), held).empty() && held == text;
 }
 
-/// Copies are kept under the first free names, so they end at the first that is free.
-std::optional<fs::path> held_folder::copy_of(const found& save) const {
+/// Whether the copy of this name holds the save already: the save itself, linked, or its bytes.
+bool held_folder::kept_earlier(const std::string& kept, const found& save) const {
     const int folder = m_folder.get();
     const auto original = standing(folder, name());
-    for (int n = 1; n <= MOST_COPIES; ++n) {
-        const std::string kept = kept_name(name(), n);
-        const auto copy = standing(folder, kept);
-        if (!copy) return std::nullopt;
-        if (!S_ISREG(copy->st_mode)) continue;
-        const bool linked = original && S_ISREG(original->st_mode) &&
-                            copy->st_dev == original->st_dev && copy->st_ino == original->st_ino;
-        const bool copied = save.text && save.whole() &&
-                            std::uintmax_t(copy->st_size) == save.text->size() &&
-                            holds_text(kept, *save.text);
-        if (linked || copied) return m_save.parent_path() / kept;
-    }
-    return std::nullopt;
+    const auto copy = standing(folder, kept);
+    if (!copy || !S_ISREG(copy->st_mode)) return false;
+    const bool linked = original && S_ISREG(original->st_mode) &&
+                        copy->st_dev == original->st_dev && copy->st_ino == original->st_ino;
+    return linked ||
+           (save.text && save.whole() && std::uintmax_t(copy->st_size) == save.text->size() &&
+            holds_text(kept, *save.text));
 }
 
 /// The original stays in place until a sound file replaces it, so a kill in between loses nothing.
-/// The copy takes the first name where nothing stands, not even a link to nothing.
-trouble held_folder::keep_damaged(const found& save) const {
+/// The copy takes the first name where nothing stands, not even a link to nothing. Copies fill
+/// the names in turn, so one that an earlier start kept stands before the first free name.
+kept_copy held_folder::keep_damaged(const found& save) const {
     trouble kept;
     for (int n = 1; n <= MOST_COPIES; ++n) {
-        kept = keep_as(kept_name(name(), n), save);
+        const std::string copy = kept_name(name(), n);
+        kept = keep_as(copy, save);
         if (kept.error != std::errc::file_exists) break;
+        if (kept_earlier(copy, save)) return {{kept.file, {}}, true};
     }
-    return kept;
+    return {kept};
 }
 
 namespace {

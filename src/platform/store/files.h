@@ -88,6 +88,13 @@ struct readers {
     bool exactly = false;
 };
 
+/// Where a copy of a damaged save is kept, under the name that `outcome` gives, or why none is.
+struct kept_copy {
+    trouble outcome;
+    /// An earlier start kept it: the save itself, linked, or a file of the same bytes.
+    bool earlier = false;
+};
+
 /// The save's folder, held open: the only way to the files in it. Whatever is read, written,
 /// linked, renamed or synced there goes through the folder that this holds, wherever that now
 /// stands, so that nothing lands in a folder that another game has put in its place. The folder
@@ -117,12 +124,9 @@ public:
     /// Without blocking on a pipe, and telling a missing save from one that is there but
     /// unreadable. A save in no folder held is none.
     found read() const;
-    /// A copy that an earlier start kept of a damaged save: the save itself, linked, or a file of
-    /// the same bytes.
-    std::optional<std::filesystem::path> copy_of(const found& save) const;
-    /// Keeps a copy of a damaged save beside it, under the name that the trouble gives; if none
+    /// Keeps a copy of a damaged save beside it, unless an earlier start kept one already; if none
     /// could be kept, the save may not be replaced.
-    trouble keep_damaged(const found& save) const;
+    kept_copy keep_damaged(const found& save) const;
     /// Replaces the save in the folder held with one of this text, through a draft, or leaves it
     /// as it was. Writes no more than a save may have.
     trouble write(const std::string& text) const;
@@ -137,6 +141,7 @@ private:
     trouble hold(descriptor folder);
     trouble keep_as(const std::string& kept, const found& save) const;
     bool holds_text(const std::string& name, std::string_view text) const;
+    bool kept_earlier(const std::string& kept, const found& save) const;
     std::optional<std::error_code> clear_leftover(const std::string& draft) const;
     std::error_code write_new(const std::string& name, std::string_view text,
                               const readers& who = {}) const;

@@ -9,7 +9,7 @@
 
 namespace korvath::store::lines {
 
-/// The same as a table's entries, which the storage hands over as they are.
+/// A table's entries, key to value, which the storage hands over as they are.
 using entries = std::map<std::string, std::string, std::less<>>;
 
 /// Takes every readable line; false if there were others.

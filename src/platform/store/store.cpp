@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
-#include <type_traits>
 #include <utility>
 
 #include "platform/store/files.h"
@@ -17,8 +16,6 @@ using files::trouble;
 
 /// Five seconds of play: a full disk is not hammered at every frame.
 constexpr int COMMITS_BETWEEN_RETRIES = 200;
-
-static_assert(std::is_same_v<table::entries, lines::entries>);
 
 std::string what_is_wrong(const files::found& save) {
     if (save.whole()) return "is damaged";
@@ -133,9 +130,8 @@ void storage::load(file& target, std::string_view name) {
     } else if (save.text &&
                (!lines::parse(*save.text, target.content.m_entries) || !save.whole())) {
         // A save that cannot be replaced yet would be kept again at every start.
-        const auto before = target.folder.copy_of(save);
-        const trouble kept = before ? trouble{*before, {}} : target.folder.keep_damaged(save);
-        say(kept_line(path, save, kept, bool(before)));
+        const auto [kept, earlier] = target.folder.keep_damaged(save);
+        say(kept_line(path, save, kept, earlier));
         target.left_alone = bool(kept);
         target.content.m_changed = true;
     }

@@ -10,13 +10,14 @@
 
 #include "platform/base/error.h"
 #include "platform/base/singleton.h"
+#include "platform/store/lines.h"
 
 namespace korvath::store {
 
 /// Text values under text keys.
 class table {
 public:
-    using entries = std::map<std::string, std::string, std::less<>>;
+    using entries = lines::entries;
 
     std::optional<std::string> get(std::string_view key) const;
     void set(std::string_view key, std::string_view value);
