@@ -4,14 +4,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/base/files.h"
 
 namespace test {
 
 std::string said_apart(const std::filesystem::path& said, const std::function<void()>& body) {
+    // Nothing said by an earlier child can pass for this one's.
+    std::filesystem::remove(said);
     const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "no child process could be made: " << std::strerror(errno);
+        return "(no child)";
+    }
     if (child == 0) {
         if (!std::freopen(said.c_str(), "w", stderr)) _exit(3);
         std::setvbuf(stderr, nullptr, _IONBF, 0);

@@ -1,6 +1,7 @@
 #include "platform/store/store.h"
 
 #include <fcntl.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -742,6 +743,26 @@ TEST_F(store_test, where_no_lock_can_be_had_it_says_so_once_and_saves_as_before)
                                       : "cannot save " + folder.string() + ": " + error +
                                             "; will try again\n");
     }
+}
+
+TEST(said_apart_test, a_child_that_cannot_be_made_fails_the_test) {
+    const test::temp_dir folder;
+    const pid_t tester = fork();
+    if (tester == 0) {
+        // The child that said_apart would make.
+        refuse(__NR_clone, EAGAIN);
+        testing::TestPartResultArray failures;
+        {
+            const testing::ScopedFakeTestPartResultReporter catcher(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                &failures);
+            said_apart(folder.path() / "said", [] {});
+        }
+        _exit(failures.size() == 1 && failures.GetTestPartResult(0).failed() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(tester, &status, 0), tester);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(store_test, a_damaged_save_of_which_no_copy_can_be_kept_is_left_as_it_is) {
