@@ -200,14 +200,15 @@ bool held_folder::kept_earlier(const std::string& kept, const found& save) const
 /// The copy takes the first name where nothing stands, not even a link to nothing. Copies fill
 /// the names in turn, so one that an earlier start kept stands before the first free name.
 kept_copy held_folder::keep_damaged(const found& save) const {
-    trouble kept;
     for (int n = 1; n <= MOST_COPIES; ++n) {
         const std::string copy = kept_name(name(), n);
-        kept = keep_as(copy, save);
-        if (kept.error != std::errc::file_exists) break;
+        const trouble kept = keep_as(copy, save);
+        if (kept.error != std::errc::file_exists) return {kept};
         if (kept_earlier(copy, save)) return {{kept.file, {}}, true};
     }
-    return {kept};
+    return {{m_save.parent_path() / kept_name(name(), 1),
+             std::make_error_code(std::errc::file_exists),
+             "every name for a copy is taken, up to " + kept_name(name(), MOST_COPIES)}};
 }
 
 namespace {

@@ -774,7 +774,7 @@ TEST_F(store_test, a_damaged_save_of_which_no_copy_can_be_kept_is_left_as_it_is)
         /// What the game's process is refused.
         void (*limit)();
     } cases[] = {
-        {"File exists",  // Every name for a copy is taken.
+        {"every name for a copy is taken, up to game.txt.damaged1000",
          [](const fs::path& at) {
              std::ofstream(at) << "a=1\nrubbish\n";
              std::ofstream(at.string() + ".damaged");
