@@ -26,7 +26,7 @@ std::string what_is_wrong(const files::found& save) {
 const char* what_comes_next(files::retry outlook) {
     switch (outlook) {
         case files::retry::later: return "will try again";
-        case files::retry::once_changed: return "the last save stays until the progress changes";
+        case files::retry::once_changed: return "the last save stays while the progress would pass it";
         case files::retry::never: return "play goes on without saving";
     }
     return "";

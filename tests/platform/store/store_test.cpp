@@ -116,14 +116,21 @@ TEST_F(store_test, what_is_written_is_read_back_whole_and_a_table_past_the_bound
         table& game = disk.open("game");
         EXPECT_EQ(game.all(), most);
         game.set("c", "3");
+        disk.commit();
+        // A write tried again would make the folder anew.
+        const std::filesystem::path away = m_folder.path() / "away";
+        std::filesystem::rename(m_folder.path() / "game", away);
         for (int frame = 0; frame < 500; ++frame) disk.commit();
+        EXPECT_FALSE(std::filesystem::exists(m_folder.path() / "game"))
+            << "tried again though the table did not change";
+        std::filesystem::rename(away, m_folder.path() / "game");
         game.set("d", "4");
     }
     const std::string said = GetCapturedStderr();
     EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
     EXPECT_NE(said.find("cannot save " + (m_folder.path() / "game/game.txt").string() +
                         ": it would pass the 1048576 bytes that are read of a save; the last save "
-                        "stays until the progress changes\n"),
+                        "stays while the progress would pass it\n"),
               said.npos)
         << said;
     CaptureStderr();
