@@ -331,17 +331,20 @@ trouble held_folder::hold(descriptor folder) {
     return {};
 }
 
-/// Only a file system without locks refuses one so; any other failure is a write that failed.
+/// Only another holder refuses a lock where the system has locks: whatever else the system says,
+/// this file system gives none.
 trouble held_folder::lock(const descriptor& folder) {
-    if (m_without_locks || ::flock(folder.get(), LOCK_EX | LOCK_NB) == 0) return {};
+    if (m_without_locks) return {};
+    int locked = 0;
+    do {
+        locked = ::flock(folder.get(), LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked == 0) return {};
     const std::error_code error = last_error();
     if (error == std::errc::operation_would_block) {
         return {m_save, error, "it is in use by another running game", retry::never};
     }
-    const trouble refused{m_save.parent_path(), error};
-    const int code = error.value();
-    if (code != ENOLCK && code != EOPNOTSUPP && code != EINVAL) return refused;
-    m_without_locks = refused;
+    m_without_locks = {m_save.parent_path(), error};
     return {};
 }
 

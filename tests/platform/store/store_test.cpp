@@ -721,34 +721,37 @@ void refuse_folders(int error) {
 
 TEST_F(store_test, where_no_lock_can_be_had_it_says_so_once_and_saves_as_before) {
     const std::filesystem::path folder = m_folder.path() / "game";
-    const struct {
-        int refusal;
-        /// What a file system without locks answers; any other refusal is a write that failed.
-        bool without_locks;
-        /// The folder cannot be opened to be locked.
-        bool of_the_folder = false;
-    } cases[] = {
-        {ENOLCK, true},  {EOPNOTSUPP, true}, {EINVAL, true},        {ENOENT, false},
-        {EMFILE, false}, {EACCES, false},    {ENOENT, false, true}, {EMFILE, false, true},
+    const auto play = [&] {
+        storage disk(m_folder.path());
+        disk.open("game").set("a", "2");
+        for (int frame = 0; frame < 500; ++frame) disk.commit();
+        disk.open("game").set("a", "3");
+        disk.flush();
     };
-    for (const auto& [refusal, without_locks, of_the_folder] : cases) {
+    // Whatever but another holder refuses a lock, this file system gives none.
+    for (const int refusal :
+         {ENOLCK, EOPNOTSUPP, EINVAL, EIO, EACCES, EPERM, ENOSYS, ENOENT, EMFILE}) {
         save("a=1\n");
         const std::string said = said_apart(m_folder.path() / "said", [&] {
-            of_the_folder ? refuse_folders(refusal) : refuse(__NR_flock, refusal);
-            storage disk(m_folder.path());
-            disk.open("game").set("a", "2");
-            for (int frame = 0; frame < 500; ++frame) disk.commit();
-            disk.open("game").set("a", "3");
-            disk.flush();
+            refuse(__NR_flock, refusal);
+            play();
         });
         const std::string error = std::strerror(refusal);
-        EXPECT_EQ(saved(), without_locks ? "a=3\n" : "a=1\n")
-            << error << (of_the_folder ? " opening the folder" : "");
-        EXPECT_EQ(said, without_locks ? "cannot lock " + folder.string() + ": " + error +
-                                            "; play goes on and saves, but a second game started "
-                                            "on it would not be stopped\n"
-                                      : "cannot save " + folder.string() + ": " + error +
-                                            "; will try again\n");
+        EXPECT_EQ(saved(), "a=3\n") << error;
+        EXPECT_EQ(said, "cannot lock " + folder.string() + ": " + error +
+                            "; play goes on and saves, but a second game started on it would not "
+                            "be stopped\n");
+    }
+    // Nor is a folder that cannot be opened, which is a write that failed.
+    for (const int refusal : {ENOENT, EMFILE}) {
+        save("a=1\n");
+        const std::string said = said_apart(m_folder.path() / "said", [&] {
+            refuse_folders(refusal);
+            play();
+        });
+        EXPECT_EQ(saved(), "a=1\n");
+        EXPECT_EQ(said, "cannot save " + folder.string() + ": " + std::strerror(refusal) +
+                            "; will try again\n");
     }
 }
 
