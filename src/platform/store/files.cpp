@@ -23,6 +23,18 @@ descriptor open_folder(const fs::path& folder) {
     return descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
+/// A descriptor that only finds the folder, which no permission of the folder's own refuses: the
+/// files in it are reached through it, but it can be neither listed nor locked.
+descriptor find_folder(const fs::path& folder) {
+    return descriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+/// The folder that `found` finds, opened to be locked: the same folder, whatever stands at its
+/// name by now.
+descriptor open_found(const descriptor& found) {
+    return descriptor(::openat(found.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
 constexpr std::string_view LINK_TO_NOTHING = "it is a link to nothing";
 constexpr std::string_view NOT_PLAIN = "it is not a plain file";
 
@@ -58,9 +70,10 @@ bool same_file(const descriptor& one, const descriptor& other) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-/// Another descriptor on the same open folder, which shares its lock.
-descriptor duplicate(const descriptor& folder) {
-    return descriptor(::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0));
+/// A folder removed can never stand at a name again.
+bool removed(const descriptor& folder) {
+    struct stat kind {};
+    return ::fstat(folder.get(), &kind) == 0 && kind.st_nlink == 0;
 }
 
 /// What stands at the name of a save that could not be opened: nothing, or a link to nothing.
@@ -72,13 +85,21 @@ found missing_or_dangling(int folder, const std::string& name) {
 }  // namespace
 
 found held_folder::read() const {
-    if (!m_folder) return {};
-    const descriptor save(
-        ::openat(m_folder.get(), name().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    return read_in(held());
+}
+
+found held_folder::read_in(int folder) const {
+    if (folder < 0) return {};
+    const descriptor save(::openat(folder, name().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!save) {
-        if (errno == ENOENT) return missing_or_dangling(m_folder.get(), name());
-        if (errno == ENXIO) return {std::nullopt, std::string(NOT_PLAIN)};  // A socket, say.
-        return {std::nullopt, last_error().message()};
+        const std::error_code error = last_error();
+        if (error == std::errc::no_such_file_or_directory) {
+            return missing_or_dangling(folder, name());
+        }
+        if (error == std::errc::no_such_device_or_address) {
+            return {std::nullopt, std::string(NOT_PLAIN)};  // A socket, say.
+        }
+        return {std::nullopt, error.message()};
     }
     found result;
     struct stat kind {};
@@ -144,7 +165,7 @@ std::string kept_name(const std::string& name, int n) {
 std::error_code held_folder::write_new(const std::string& name, std::string_view text,
                                        const readers& who) const {
     // A file to be given its mode exactly is made for the player alone until then.
-    descriptor file(::openat(m_folder.get(), name.c_str(),
+    descriptor file(::openat(held(), name.c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                              who.exactly ? 0600 : who.mode));
     if (!file) return last_error();
@@ -153,7 +174,7 @@ std::error_code held_folder::write_new(const std::string& name, std::string_view
     if (!error && who.group) error = keep_group_out(file.get(), *who.group, who.exactly);
     if (!error) error = write_all(file.get(), text);
     if (const std::error_code closed = file.close(); !error) error = closed;
-    if (error) ::unlinkat(m_folder.get(), name.c_str(), 0);
+    if (error) ::unlinkat(held(), name.c_str(), 0);
     return error;
 }
 
@@ -162,7 +183,7 @@ std::error_code held_folder::write_new(const std::string& name, std::string_view
 /// since only its start was read. A copy may be read by no more people than what it copies.
 trouble held_folder::keep_as(const std::string& kept, const found& save) const {
     const fs::path named = m_save.parent_path() / kept;
-    const int folder = m_folder.get();
+    const int folder = held();
     const auto kind = standing(folder, name());
     if (kind && S_ISREG(kind->st_mode)) {
         if (::linkat(folder, name().c_str(), folder, kept.c_str(), 0) == 0) return {named, {}};
@@ -178,14 +199,14 @@ trouble held_folder::keep_as(const std::string& kept, const found& save) const {
 /// Whether the file of this name in the folder holds these bytes and no others.
 bool held_folder::holds_text(const std::string& name, std::string_view text) const {
     const descriptor file(
-        ::openat(m_folder.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        ::openat(held(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     std::string held;
     return file && read_at_most(file.get(), text.size(), held).empty() && held == text;
 }
 
 /// Whether the copy of this name holds the save already: the save itself, linked, or its bytes.
 bool held_folder::kept_earlier(const std::string& kept, const found& save) const {
-    const int folder = m_folder.get();
+    const int folder = held();
     const auto original = standing(folder, name());
     const auto copy = standing(folder, kept);
     if (!copy || !S_ISREG(copy->st_mode)) return false;
@@ -225,9 +246,9 @@ std::string draft_name(const std::string& name, int n) {
 
 /// Clears what stands at a draft's name, and tells why it cannot; nothing if it is a folder.
 std::optional<std::error_code> held_folder::clear_leftover(const std::string& draft) const {
-    const auto kind = standing(m_folder.get(), draft);
+    const auto kind = standing(held(), draft);
     if (kind && S_ISDIR(kind->st_mode)) return std::nullopt;
-    const bool cleared = ::unlinkat(m_folder.get(), draft.c_str(), 0) == 0 || errno == ENOENT;
+    const bool cleared = ::unlinkat(held(), draft.c_str(), 0) == 0 || errno == ENOENT;
     return cleared ? std::error_code() : last_error();
 }
 
@@ -272,7 +293,7 @@ trouble held_folder::make_folder() const {
 /// group. A link is replaced by a file that may be read by no more people than what it leads to.
 readers held_folder::replaced() const {
     struct stat save {};
-    if (::fstatat(m_folder.get(), name().c_str(), &save, 0) != 0 || !S_ISREG(save.st_mode)) {
+    if (::fstatat(held(), name().c_str(), &save, 0) != 0 || !S_ISREG(save.st_mode)) {
         return {};
     }
     return {save.st_mode & 07777, save.st_gid, true};
@@ -285,17 +306,17 @@ trouble held_folder::write(const std::string& text) const {
                     " bytes that are read of a save",
                 retry::once_changed};
     }
-    if (!m_folder) {
+    if (held() < 0) {
         return {m_save.parent_path(), std::make_error_code(std::errc::bad_file_descriptor)};
     }
     const trouble draft = write_draft(text, replaced());
     if (draft) return draft;
-    const int folder = m_folder.get();
+    const int folder = held();
     const std::string written = draft.file.filename();
     if (::renameat(folder, written.c_str(), folder, name().c_str()) != 0) {
-        const trouble failure{m_save, last_error()};
+        const std::error_code error = last_error();
         ::unlinkat(folder, written.c_str(), 0);
-        return failure;
+        return {m_save, error};
     }
     // The new content is in place even where a folder cannot be synced.
     ::fsync(folder);
@@ -304,31 +325,72 @@ trouble held_folder::write(const std::string& text) const {
 
 /// The save's folder is locked rather than the save, which is replaced at every write; a lock file
 /// would be one more thing left in the folder. The system drops the lock with the descriptor,
-/// however the process ends, so a killed game never keeps the next one out. What stands at the
-/// name is known by the folder opened there, never by the name again, which may have changed
-/// since: the folder held, though moved away and back, is not locked a second time.
-trouble held_folder::take_at_name(bool to_read) {
+/// however the process ends, so a killed game never keeps the next one out.
+///
+/// At the start the name is looked up once, and all else goes through the folder found there: a
+/// folder that stands, though it cannot be opened to be locked, is read all the same, so that
+/// the player's progress is never taken for none, and it is never written.
+first_look held_folder::take_to_read() {
+    descriptor seen = find_folder(m_save.parent_path());
+    if (!seen && errno == ENOENT) {
+        if (make_folder()) return {};
+        seen = find_folder(m_save.parent_path());
+    }
+    if (!seen) {
+        const std::error_code error = last_error();
+        // Nothing stands at the name, or something that is no folder, and no save behind it.
+        if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory ||
+            error == std::errc::too_many_symbolic_link_levels) {
+            return {};
+        }
+        return {{}, refused_at_start(error)};
+    }
+    descriptor opened = open_found(seen);
+    if (!opened) {
+        const std::error_code error = last_error();
+        return {read_in(seen.get()), refused_at_start(error)};
+    }
+    if (trouble refused = lock(opened)) return {{}, std::move(refused)};
+    own(std::move(opened));
+    return {read(), {}};
+}
+
+trouble held_folder::refused_at_start(std::error_code error) const {
+    return {m_save.parent_path(), error, {}, retry::never};
+}
+
+/// What stands at the name is known by the folder opened there, never by the name again, which
+/// may have changed since: a folder of this game's own, though moved away and back, is not
+/// locked a second time.
+trouble held_folder::take() {
     if (const trouble cannot = make_folder()) return cannot;
     descriptor opened = open_folder(m_save.parent_path());
     if (!opened) return in_the_way(last_error());
-    if (same_file(opened, m_folder)) return {};
-    // Its lock never went, wherever it was moved.
-    if (same_file(opened, m_read_from)) return hold(duplicate(m_read_from));
+    if (hold_own(opened)) return {};
     if (const trouble refused = lock(opened)) return refused;
     // Whoever wrote that save, it was not this game: it is left as it is, and unlocked.
-    if (!to_read && standing(opened.get(), name())) {
+    if (standing(opened.get(), name())) {
         return {m_save, std::make_error_code(std::errc::file_exists),
-                "another save stands there, which this game did not read", retry::never};
+                "another save stands there, which this game neither read nor wrote", retry::never};
     }
-    if (to_read) m_read_from = duplicate(opened);
-    return hold(std::move(opened));
+    own(std::move(opened));
+    return {};
 }
 
-/// Whatever was held before is let go.
-trouble held_folder::hold(descriptor folder) {
-    if (!folder) return {m_save.parent_path(), last_error()};
-    m_folder = std::move(folder);
-    return {};
+/// Holds the folder of this game's own that `opened` is, if it is one; its lock never went,
+/// wherever it was moved.
+bool held_folder::hold_own(const descriptor& opened) {
+    const auto own = std::ranges::find_if(
+        m_own, [&opened](const descriptor& each) { return same_file(each, opened); });
+    if (own == m_own.end()) return false;
+    std::rotate(own, own + 1, m_own.end());
+    return true;
+}
+
+/// The folder is held from now on, and those removed meanwhile are let go.
+void held_folder::own(descriptor folder) {
+    std::erase_if(m_own, removed);
+    m_own.push_back(std::move(folder));
 }
 
 /// Only another holder refuses a lock where the system has locks: whatever else the system says,

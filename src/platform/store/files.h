@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace korvath::store::files {
 
@@ -95,12 +96,20 @@ struct kept_copy {
     bool earlier = false;
 };
 
+/// What the game finds at the start: the save, and why its folder may not be written, if so.
+struct first_look {
+    found save;
+    /// The folder stands but could not be held: the save in it is read where it can be, and
+    /// never written in this run. Another game's hold on it says `in_use()`.
+    trouble refused;
+};
+
 /// The save's folder, held open: the only way to the files in it. Whatever is read, written,
 /// linked, renamed or synced there goes through the folder that this holds, wherever that now
 /// stands, so that nothing lands in a folder that another game has put in its place. The folder
 /// is locked, so that one game at a time plays on the save; the lock follows the save's name: a
 /// folder moved away or removed is made and locked anew, and one that another game holds now, or
-/// one with a save in it that this game did not read, is not written.
+/// one with a save in it that this game neither read nor wrote, is not written.
 class held_folder {
 public:
     held_folder() = default;
@@ -109,20 +118,21 @@ public:
 
     const std::filesystem::path& save() const { return m_save; }
 
+    /// Takes hold of the folder at the save's name, whatever save stands in it, and reads that:
+    /// the first of the folders that are this game's own for the run. Where none stands yet, it
+    /// is made; where it cannot be, the first write that can makes it.
+    first_look take_to_read();
     /// Makes sure that this holds the folder at the save's name, making it and locking it if need
-    /// be. Where the system has no locks, lets the save be written all the same. The folder that
-    /// the save is read from is this game's own for the run, and stays locked, however it is
-    /// moved; any other is taken only if no save stands in it, so that a write never replaces a
-    /// save that this game neither read nor wrote.
-    trouble take() { return take_at_name(false); }
-    /// Takes hold of the folder at the save's name, whatever save stands in it, to read that: the
-    /// game's own folder for the run.
-    trouble take_to_read() { return take_at_name(true); }
+    /// be. Where the system has no locks, lets the save be written all the same. Every folder
+    /// that this game read the save from or wrote it in is its own for the run, and stays locked,
+    /// however it is moved; any other is taken only if no save stands in it, so that a write
+    /// never replaces a save that this game neither read nor wrote.
+    trouble take();
     /// Why the folder could not be locked, where the system has no locks; empty while it can be.
     const trouble& without_locks() const { return m_without_locks; }
 
-    /// Without blocking on a pipe, and telling a missing save from one that is there but
-    /// unreadable. A save in no folder held is none.
+    /// The save in the folder held now, read without blocking on a pipe, and telling a missing
+    /// save from one that is there but unreadable. A save in no folder held is none.
     found read() const;
     /// Keeps a copy of a damaged save beside it, unless an earlier start kept one already; if none
     /// could be kept, the save may not be replaced.
@@ -133,12 +143,16 @@ public:
 
 private:
     std::string name() const { return m_save.filename(); }
+    /// The folder held now, or -1 for none.
+    int held() const { return m_own.empty() ? -1 : m_own.back().get(); }
+    found read_in(int folder) const;
     /// The first name on the way to the folder that is not one, and what it is instead.
     trouble in_the_way(std::error_code error) const;
     trouble make_folder() const;
-    trouble take_at_name(bool to_read);
+    trouble refused_at_start(std::error_code error) const;
     trouble lock(const descriptor& folder);
-    trouble hold(descriptor folder);
+    bool hold_own(const descriptor& opened);
+    void own(descriptor folder);
     trouble keep_as(const std::string& kept, const found& save) const;
     bool holds_text(const std::string& name, std::string_view text) const;
     bool kept_earlier(const std::string& kept, const found& save) const;
@@ -149,10 +163,10 @@ private:
     readers replaced() const;
 
     std::filesystem::path m_save;
-    descriptor m_folder;
-    /// The folder whose save the game read at the start, held open so that no other folder can
-    /// come to be taken for it.
-    descriptor m_read_from;
+    /// Every folder that this game read the save from or wrote it in, held open, and so locked,
+    /// for the run, so that no other folder can come to be taken for one of them; the one held
+    /// now is the last.
+    std::vector<descriptor> m_own;
     trouble m_without_locks;
 };
 

@@ -26,7 +26,8 @@ std::string what_is_wrong(const files::found& save) {
 const char* what_comes_next(files::retry outlook) {
     switch (outlook) {
         case files::retry::later: return "will try again";
-        case files::retry::once_changed: return "the last save stays while the progress would pass it";
+        case files::retry::once_changed:
+            return "the last save stays while the progress would pass it";
         case files::retry::never: return "play goes on without saving";
     }
     return "";
@@ -87,9 +88,9 @@ struct storage::file {
     std::future<trouble> write;
     trouble failure;
     int commits_since_write = 0;
-    /// A save that is there but could not be read, one damaged of which no copy could be kept,
-    /// one that another game holds, or one that this game did not read, is never replaced: the
-    /// progress lives in memory.
+    /// A save that is there but could not be read, one in a folder that could not be held at the
+    /// start, one damaged of which no copy could be kept, one that another game holds, or one
+    /// that this game neither read nor wrote, is never replaced: the progress lives in memory.
     bool left_alone = false;
 };
 
@@ -114,16 +115,19 @@ table& storage::open(std::string_view name) {
 void storage::load(file& target, std::string_view name) {
     target.folder = files::held_folder(m_folder / name / (std::string(name) + ".txt"));
     const fs::path& path = target.folder.save();
-    // A folder that cannot be made yet is made and locked by the first write that can.
-    const bool in_use = target.folder.take_to_read().in_use();
+    const auto [save, refused] = target.folder.take_to_read();
     say_without_locks(target);
-    if (in_use) {
+    if (refused.in_use()) {
         throw held_elsewhere(path.string() +
                              " is in use by another running game; this one stops and leaves it "
                              "to that");
     }
-    const files::found save = target.folder.read();
-    if (!save.unreadable.empty()) {
+    if (refused) {
+        say("cannot open " + refused.file.string() + ": " + refused.message() +
+            "; play goes on without saving, and its save is left as it is");
+        target.left_alone = true;
+        if (save.text) lines::parse(*save.text, target.content.m_entries);
+    } else if (!save.unreadable.empty()) {
         say("cannot read " + path.string() + ": " + save.unreadable +
             "; play goes on without saving, and the file is left as it is");
         target.left_alone = true;

@@ -42,11 +42,13 @@ public:
 /// While a storage has a table open, no other storage, in this process or another, may open it:
 /// the last to write would undo what the other saved. The hold follows the file's folder: one
 /// moved away or removed is made and held anew, and one that another storage holds by then, or
-/// that holds a file that this storage did not read, is not written, its table living in memory
-/// only. A file replaced keeps its mode.
+/// that holds a file that this storage neither read nor wrote, is not written, its table living
+/// in memory only. Every folder that it read from or wrote in stays its own while it lives. A
+/// file replaced keeps its mode.
 /// Trouble with the disk is reported on stderr, each cause once, and never reaches the game; a
-/// file that is there but cannot be read, or a damaged one of which no copy can be kept, is left
-/// as it is, and its table lives in memory only.
+/// file that is there but cannot be read, one whose folder cannot be held at the start, or a
+/// damaged one of which no copy can be kept, is left as it is, and its table, with whatever of
+/// the file could be read, lives in memory only.
 class storage : public singleton<storage> {
 public:
     enum class writing { at_once, in_background };

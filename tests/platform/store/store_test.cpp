@@ -23,6 +23,7 @@
 
 #include "platform/base/files.h"
 #include "platform/store/files.h"
+#include "platform/store/lines.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -589,7 +590,7 @@ TEST_F(store_lock_test,
         const char* reason;
     } seconds[] = {
         {true, "it is in use by another running game"},
-        {false, "another save stands there, which this game did not read"},
+        {false, "another save stands there, which this game neither read nor wrote"},
     };
     for (const auto& [still_running, reason] : seconds) {
         for (const change& way : CHANGES) {
@@ -615,29 +616,36 @@ TEST_F(store_lock_test,
     }
 }
 
-TEST_F(store_lock_test, the_folder_read_from_is_the_games_own_again_when_it_comes_back) {
+TEST_F(store_lock_test, every_folder_the_game_read_or_wrote_is_its_own_again_when_it_comes_back) {
     namespace fs = std::filesystem;
     const auto first = start_and_change(CHANGES[0]);
+    const fs::path read_from = folder().string() + "-old";
+    const fs::path written = folder().string() + "-written";
     first->open("game").set("a", "2");
     first->flush();
     ASSERT_EQ(saved(), "a=2\n") << "in a folder made anew";
-    fs::remove_all(folder());
-    fs::rename(folder().string() + "-old", folder());
-    EXPECT_THROW(storage(m_folder.path()).open("game"), held_elsewhere)
-        << "its lock stayed with the first";
+    fs::rename(folder(), written);
 
-    CaptureStderr();
-    first->open("game").set("a", "3");
-    first->flush();
-    EXPECT_EQ(GetCapturedStderr(), "");
-    EXPECT_EQ(saved(), "a=3\n");
+    // Each comes back in turn, the other being away.
+    const std::pair<fs::path, const char*> returns[] = {{read_from, "3"}, {written, "4"}};
+    for (const auto& [back, progress] : returns) {
+        if (fs::exists(folder())) fs::rename(folder(), back == written ? read_from : written);
+        fs::rename(back, folder());
+        EXPECT_THROW(storage(m_folder.path()).open("game"), held_elsewhere)
+            << back << ": its lock stayed with the first";
+        CaptureStderr();
+        first->open("game").set("a", progress);
+        first->flush();
+        EXPECT_EQ(GetCapturedStderr(), "") << back;
+        EXPECT_EQ(saved(), std::string("a=") + progress + '\n') << back;
+    }
 }
 
 TEST_F(store_lock_test, the_save_is_read_and_written_in_the_folder_held_wherever_it_now_stands) {
     namespace fs = std::filesystem;
     save("a=1\n");
     files::held_folder held(folder() / "game.txt");
-    ASSERT_FALSE(held.take_to_read());
+    ASSERT_FALSE(held.take_to_read().refused);
     // Between the check and the read or write, the folder is moved, and another game's is made at
     // its name.
     const fs::path moved = folder().string() + "-old";
@@ -706,12 +714,16 @@ void refuse(int call, int error) {
 }
 
 /// Makes every later opening of a folder in this process fail with `error`, as where the folder
-/// is removed again just after it is made, or no more files may be open.
-void refuse_folders(int error) {
+/// is removed again just after it is made, or no more files may be open. Unless `even_to_find`,
+/// a folder may still be opened only to find the files in it, as one that the player may enter
+/// but not list.
+void refuse_folders(int error, bool even_to_find = true) {
+    const unsigned only_to_find = even_to_find ? 0 : O_PATH;
     sock_filter program[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 4),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, only_to_find, 2, 0),
         BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_DIRECTORY, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (error & SECCOMP_RET_DATA)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
@@ -743,15 +755,61 @@ TEST_F(store_test, where_no_lock_can_be_had_it_says_so_once_and_saves_as_before)
                             "be stopped\n");
     }
     // Nor is a folder that cannot be opened, which is a write that failed.
-    for (const int refusal : {ENOENT, EMFILE}) {
-        save("a=1\n");
+    save("a=1\n");
+    const std::string said = said_apart(m_folder.path() / "said", [&] {
+        refuse_folders(ENOENT);
+        play();
+    });
+    EXPECT_EQ(saved(), "a=1\n");
+    EXPECT_EQ(said,
+              "cannot save " + folder.string() + ": No such file or directory; will try again\n");
+}
+
+TEST_F(store_test, a_save_whose_folder_cannot_be_held_at_the_start_is_read_and_left_as_it_is) {
+    namespace fs = std::filesystem;
+    const fs::path folder = m_folder.path() / "game";
+    const struct {
+        const char* what;
+        int refusal;
+        /// What the game reads of the save, which is all of it where the folder can be found.
+        const char* progress;
+        void (*limit)(int refusal);
+        /// Whoever may read anything, as root may, is not stopped by the folder's mode.
+        bool stops_only_some = false;
+    } cases[] = {
+        {"a folder that the player may enter but not list", EACCES, "a=1\nb=2\n", [](int) {}, true},
+        {"the same, as root would find it", EACCES, "a=1\nb=2\n",
+         [](int refusal) { refuse_folders(refusal, false); }},
+        {"a folder that fails to be opened", EIO, "a=1\nb=2\n",
+         [](int refusal) { refuse_folders(refusal, false); }},
+        {"no descriptor free but to find the folder", EMFILE, "a=1\nb=2\n",
+         [](int refusal) { refuse_folders(refusal, false); }},
+        {"no descriptor free at all", EMFILE, "", [](int refusal) { refuse_folders(refusal); }},
+    };
+    for (const auto& [what, refusal, progress, limit, stops_only_some] : cases) {
+        if (stops_only_some && geteuid() == 0) {
+            std::printf("skipped the case \"%s\": root may list any folder\n", what);
+            continue;
+        }
+        save("a=1\nb=2\n");
+        if (stops_only_some) fs::permissions(folder, fs::perms(0311));
         const std::string said = said_apart(m_folder.path() / "said", [&] {
-            refuse_folders(refusal);
-            play();
+            limit(refusal);
+            storage disk(m_folder.path());
+            table& game = disk.open("game");
+            std::fprintf(stderr, "progress:\n%s", lines::serialized(game.all()).c_str());
+            game.set("a", "3");
+            for (int frame = 0; frame < 500; ++frame) disk.commit();
+            disk.flush();
         });
-        EXPECT_EQ(saved(), "a=1\n");
-        EXPECT_EQ(said, "cannot save " + folder.string() + ": " + std::strerror(refusal) +
-                            "; will try again\n");
+        fs::permissions(folder, fs::perms(0755));
+        EXPECT_EQ(said, "cannot open " + folder.string() + ": " + std::strerror(refusal) +
+                            "; play goes on without saving, and its save is left as it is\n"
+                            "progress:\n" +
+                            progress)
+            << what;
+        EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"game.txt", "a=1\nb=2\n"}}))
+            << what;
     }
 }
 
