@@ -17,7 +17,8 @@ std::string said_apart(const std::filesystem::path& said, const std::function<vo
     std::filesystem::remove(said);
     const pid_t child = fork();
     if (child < 0) {
-        ADD_FAILURE() << "no child process could be made: " << std::strerror(errno);
+        const std::string error = std::strerror(errno);
+        ADD_FAILURE() << "no child process could be made: " << error;
         return "(no child)";
     }
     if (child == 0) {

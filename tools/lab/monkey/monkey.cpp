@@ -116,7 +116,10 @@ void run_outing(const game_options& setup, const monkey_options& options, monkey
     int ends[2];
     std::fflush(nullptr);
     const pid_t child = pipe(ends) == 0 ? fork() : -1;
-    if (child < 0) throw fatal_error(std::string("cannot start a process: ") + strerror(errno));
+    if (child < 0) {
+        const std::string error = strerror(errno);
+        throw fatal_error("cannot start a process: " + error);
+    }
     if (child == 0) {
         close(ends[0]);
         be_outing(setup, options, ends[1]);
