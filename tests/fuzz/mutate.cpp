@@ -8,8 +8,10 @@
 // that it is left behind by a crash, and an alarm ends an input that hangs. An input that is
 // refused with a message not seen before is kept to be damaged further, and is written beside it
 // as fuzz-found-N. The folder stays only if it holds something.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <csignal>
@@ -157,10 +159,31 @@ T whole_number(const std::string& name, std::string_view text, T lowest, T highe
     return value;
 }
 
+/// The whole of a file that can be read, whatever it is: a pipe or a device is read to its end.
+/// Nothing if it cannot be opened or read, as a folder cannot.
+std::optional<std::string> whole_of(const char* path) {
+    const int file = open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return std::nullopt;
+    std::string content;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = read(file, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            close(file);
+            return std::nullopt;
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(file);
+    return content;
+}
+
 std::vector<std::string> first_inputs(bool library, int argc, char** argv) {
     std::vector<std::string> inputs;
     for (int i = 4; i < argc; ++i) {
-        auto input = korvath::read_file(argv[i]);
+        auto input = whole_of(argv[i]);
         if (!input) throw refused_argument("FILE " + std::string(argv[i]) + " cannot be read");
         inputs.push_back(*std::move(input));
     }

@@ -136,4 +136,19 @@ TEST(fuzz, an_argument_that_cannot_be_used_is_named_in_a_line) {
     }
 }
 
+/// Whatever can be read is taken as a first input, a pipe or a device too: the run goes on to its
+/// end.
+TEST(fuzz, takes_every_file_that_can_be_read) {
+    const test::temp_dir temporary;
+    const std::string folder = temporary.path().string();
+    for (const std::string arguments : {"save 0 1 /dev/stdin", "library 0 1 /dev/null"}) {
+        SCOPED_TRACE(arguments);
+        const std::string command = "printf 'a=1\\n' | TMPDIR=" + folder + " " KORVATH_FUZZ " " +
+                                    arguments + " > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_TRUE(fs::is_empty(temporary.path()));
+    }
+}
+
 }  // namespace
