@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "fuzz/inputs.h"
+#include "lab/whole_number.h"
 #include "platform/base/files.h"
 
 namespace {
@@ -145,18 +145,16 @@ struct refused_argument : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// The whole argument as a number of the type from `lowest` to `highest`: a sign, a space, a
-/// letter or a digit too many is refused rather than read as far as it goes.
+/// The whole argument as a number of the type from `lowest` to `highest`, read as the lab reads
+/// its own.
 template <class T>
 T whole_number(const std::string& name, std::string_view text, T lowest, T highest) {
-    T value{};
-    const char* const last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, value);
-    if (error != std::errc{} || end != last || value < lowest || value > highest) {
-        throw refused_argument(name + " \"" + std::string(text) + "\" is not a whole number from " +
-                               std::to_string(lowest) + " to " + std::to_string(highest));
+    const auto value = korvath::lab::whole_number(text, lowest, highest);
+    if (!value) {
+        throw refused_argument(name + " \"" + std::string(text) + "\" is not " +
+                               korvath::lab::whole_number_wanted(lowest, highest));
     }
-    return value;
+    return *value;
 }
 
 /// The whole of a file that can be read, whatever it is: a pipe or a device is read to its end.

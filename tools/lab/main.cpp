@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -18,6 +17,7 @@
 #include "lab/lint/lint.h"
 #include "lab/monkey/monkey.h"
 #include "lab/route_commands.h"
+#include "lab/whole_number.h"
 #include "platform/base/error.h"
 
 namespace korvath::lab {
@@ -47,12 +47,16 @@ constexpr T most = std::numeric_limits<T>::has_infinity ? std::numeric_limits<T>
 /// with its bounds even where they are the type's, since one too large for it is refused too.
 template <class T>
 std::string wanted(T lowest, T highest) {
-    std::ostringstream words;
-    words << (std::is_integral_v<T> ? "a whole number" : "a number");
-    if (std::is_integral_v<T> || lowest != least<T> || highest != most<T>) {
-        words << " from " << lowest << " to " << highest;
+    if constexpr (std::is_integral_v<T>) {
+        return whole_number_wanted(lowest, highest);
+    } else {
+        std::ostringstream words;
+        words << "a number";
+        if (lowest != least<T> || highest != most<T>) {
+            words << " from " << lowest << " to " << highest;
+        }
+        return words.str();
     }
-    return words.str();
 }
 
 /// The bounds as the help shows them, as CLI11's own ranges do: nothing for all that the type
@@ -66,28 +70,24 @@ std::string bounds_in_help(T lowest, T highest) {
     return shown.str();
 }
 
-/// Whether the whole number is too large for 64 bits, which CLI11 reads as the largest there is.
-template <class T>
-bool beyond_64_bits(const std::string& text) {
-    errno = 0;
-    if constexpr (std::is_signed_v<T>) {
-        std::strtoll(text.c_str(), nullptr, 0);
-    } else {
-        std::strtoull(text.c_str(), nullptr, 0);
-    }
-    return errno == ERANGE;
-}
-
-/// Checks each number as the parser will read it, from `lowest` to `highest`. CLI11's own checks
-/// print the limits of the type they convert to, a double's for an integer too, and without a
-/// check it says only that it "could not convert"; a refusal here says what was wanted.
+/// Checks each number from `lowest` to `highest`, and says what was wanted if it is not one. A
+/// whole number is read as `whole_number` reads it and handed on in decimal, since CLI11 would
+/// read 010 as octal and -1 as the largest whole number there is.
 template <class T>
 CLI::Validator number_check(T lowest, T highest) {
     return {[lowest, highest, wanted = wanted(lowest, highest)](std::string& text) -> std::string {
-                T value{};
-                const bool read = CLI::detail::lexical_cast(text, value) &&
-                                  !(std::is_integral_v<T> && beyond_64_bits<T>(text));
-                if (read && !(value < lowest || value > highest)) return {};
+                if constexpr (std::is_integral_v<T>) {
+                    if (const auto value = whole_number(text, lowest, highest)) {
+                        text = std::to_string(*value);
+                        return {};
+                    }
+                } else {
+                    T value{};
+                    if (CLI::detail::lexical_cast(text, value) &&
+                        !(value < lowest || value > highest)) {
+                        return {};
+                    }
+                }
                 return '"' + text + "\" is not " + wanted;
             },
             bounds_in_help(lowest, highest)};
@@ -99,7 +99,7 @@ template <class Variable, class T = typename number_of<Variable>::type>
 CLI::Option* add_number(CLI::App& command, const std::string& name, Variable& variable,
                         const std::string& purpose, std::type_identity_t<T> lowest = least<T>,
                         std::type_identity_t<T> highest = most<T>) {
-    return command.add_option(name, variable, purpose)->check(number_check<T>(lowest, highest));
+    return command.add_option(name, variable, purpose)->transform(number_check<T>(lowest, highest));
 }
 
 /// Makes a subcommand with the common options. The parser keeps its `Arguments`, a struct with
