@@ -33,6 +33,7 @@ TEST(lab_command_line, names_what_it_cannot_use_and_what_was_wanted) {
     const std::pair<const char*, std::string> cases[] = {
         {"frobnicate", "no command \"frobnicate\"; " + commands},
         {"", "no command given; " + commands},
+        {"--seed 3", "no command given before \"--seed\"; " + commands},
         {"monkey --frames abc",
          "--frames: \"abc\" is not a whole number from 1 to 9223372036854775807"},
         {"monkey --frames 0",

@@ -329,13 +329,18 @@ struct bench_command {
 };
 
 /// CLI11 says only that a command is required, whether none was given or one that it does not
-/// know; this names the word that it took for a command, and the commands there are.
+/// know; this names the word that it took for a command, and the commands there are. An option
+/// there belongs to a command that is missing.
 CLI::RequiredError no_such_command(const CLI::App& lab) {
     std::vector<std::string> names;
     for (const CLI::App* command : lab.get_subcommands({})) names.push_back(command->get_name());
     const std::vector<std::string> given = lab.remaining();
-    const std::string said =
-        given.empty() ? "no command given" : "no command \"" + given.front() + '"';
+    std::string said = "no command given";
+    if (!given.empty()) {
+        const std::string& first = given.front();
+        said = first.starts_with('-') ? said + " before \"" + first + '"'
+                                      : "no command \"" + first + '"';
+    }
     return {said + "; the commands are " + CLI::detail::join(names, ", "),
             CLI::ExitCodes::RequiredError};
 }
