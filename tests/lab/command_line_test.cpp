@@ -48,7 +48,12 @@ TEST(lab_command_line, names_what_it_cannot_use_and_what_was_wanted) {
         {"lint --seed -1", "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
         {"lint --seed +5", "--seed: \"+5\" is not a whole number from 0 to 18446744073709551615"},
         {"draw a b --scale 100", "--scale: \"100\" is not a number from 0.05 to 16"},
-        {"solve 1 --via 1,abc", "--via: \"abc\" is not a number"},
+        {"draw a b --scale nan", "--scale: \"nan\" is not a number from 0.05 to 16"},
+        {"draw a b --from -inf", "--from: \"-inf\" is not a finite number"},
+        {"draw a b --to 1e400", "--to: \"1e400\" is not a finite number"},
+        {"solve 1 --via 1,abc", "--via: \"abc\" is not a finite number"},
+        {"solve 1 --via nan,nan", "--via: \"nan\" is not a finite number"},
+        {"solve 1 --seconds nan", "--seconds: \"nan\" is not a finite number"},
     };
     for (const auto& [arguments, complaint] : cases) {
         const auto [line, failed] = first_complaint(arguments);
@@ -61,8 +66,8 @@ TEST(lab_command_line, names_what_it_cannot_use_and_what_was_wanted) {
 /// leading 0 as decimal: the command goes on to the class, which is missing.
 TEST(lab_command_line, takes_every_number_that_it_took_before) {
     const std::string arguments =
-        "draw no_such_class out.png --scale 0.05 --width 16000 --most -3 --hold 08 --from -inf "
-        "--to 1e400 --frames 1,0x2 --taps -3,+5 --seed 0xFFFFFFFFFFFFFFFF --size 16x8192";
+        "draw no_such_class out.png --scale 0.05 --width 16000 --most -3 --hold 08 --from -1e300 "
+        "--to 1e300 --frames 1,0x2 --taps -3,+5 --seed 0xFFFFFFFFFFFFFFFF --size 16x8192";
     EXPECT_EQ(first_complaint(arguments).first,
               "korvath-lab: the library has no class 'no_such_class'");
 }

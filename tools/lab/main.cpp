@@ -35,13 +35,12 @@ struct number_of<std::vector<T>> : number_of<T> {};
 template <class T>
 struct number_of<std::pair<T, T>> : number_of<T> {};
 
-/// The bounds of an option that has none: all that the type holds, infinities too.
+/// The bounds of an option that has none: all that the type holds. A real number's are finite, so
+/// that neither nan nor an infinity is taken.
 template <class T>
-constexpr T least = std::numeric_limits<T>::has_infinity ? -std::numeric_limits<T>::infinity()
-                                                         : std::numeric_limits<T>::lowest();
+constexpr T least = std::numeric_limits<T>::lowest();
 template <class T>
-constexpr T most = std::numeric_limits<T>::has_infinity ? std::numeric_limits<T>::infinity()
-                                                        : std::numeric_limits<T>::max();
+constexpr T most = std::numeric_limits<T>::max();
 
 /// What a number option takes, in words: "a whole number from 1 to 51". A whole number is named
 /// with its bounds even where they are the type's, since one too large for it is refused too.
@@ -50,20 +49,19 @@ std::string wanted(T lowest, T highest) {
     if constexpr (std::is_integral_v<T>) {
         return whole_number_wanted(lowest, highest);
     } else {
+        if (lowest == least<T> && highest == most<T>) return "a finite number";
         std::ostringstream words;
-        words << "a number";
-        if (lowest != least<T> || highest != most<T>) {
-            words << " from " << lowest << " to " << highest;
-        }
+        words << "a number from " << lowest << " to " << highest;
         return words.str();
     }
 }
 
-/// The bounds as the help shows them, as CLI11's own ranges do: nothing for all that the type
-/// holds, and POSITIVE for every whole number above nought.
+/// The bounds as the help shows them, as CLI11's own checks do: nothing for all the whole numbers
+/// that the type holds, FINITE for all the real ones, and POSITIVE for every whole number above
+/// nought.
 template <class T>
 std::string bounds_in_help(T lowest, T highest) {
-    if (lowest == least<T> && highest == most<T>) return "";
+    if (lowest == least<T> && highest == most<T>) return std::is_integral_v<T> ? "" : "FINITE";
     if (std::is_integral_v<T> && lowest == 1 && highest == most<T>) return "POSITIVE";
     std::ostringstream shown;
     shown << CLI::detail::type_name<T>() << " in [" << lowest << " - " << highest << "]";
@@ -72,25 +70,26 @@ std::string bounds_in_help(T lowest, T highest) {
 
 /// Checks each number from `lowest` to `highest`, and says what was wanted if it is not one. A
 /// whole number is read as `whole_number` reads it and handed on in decimal, since CLI11 would
-/// read 010 as octal and -1 as the largest whole number there is.
+/// read 010 as octal and -1 as the largest whole number there is. A real one that is nan is within
+/// no bounds.
 template <class T>
 CLI::Validator number_check(T lowest, T highest) {
-    return {[lowest, highest, wanted = wanted(lowest, highest)](std::string& text) -> std::string {
-                if constexpr (std::is_integral_v<T>) {
-                    if (const auto value = whole_number(text, lowest, highest)) {
-                        text = std::to_string(*value);
-                        return {};
-                    }
-                } else {
-                    T value{};
-                    if (CLI::detail::lexical_cast(text, value) &&
-                        !(value < lowest || value > highest)) {
-                        return {};
-                    }
+    return {
+        [lowest, highest, wanted = wanted(lowest, highest)](std::string& text) -> std::string {
+            if constexpr (std::is_integral_v<T>) {
+                if (const auto value = whole_number(text, lowest, highest)) {
+                    text = std::to_string(*value);
+                    return {};
                 }
-                return '"' + text + "\" is not " + wanted;
-            },
-            bounds_in_help(lowest, highest)};
+            } else {
+                T value{};
+                if (CLI::detail::lexical_cast(text, value) && lowest <= value && value <= highest) {
+                    return {};
+                }
+            }
+            return '"' + text + "\" is not " + wanted;
+        },
+        bounds_in_help(lowest, highest)};
 }
 
 /// Every option or positional that takes numbers is made here, so that all are read and refused
