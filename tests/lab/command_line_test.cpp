@@ -40,8 +40,12 @@ TEST(lab_command_line, names_what_it_cannot_use_and_what_was_wanted) {
          "--frames: \"0\" is not a whole number from 1 to 9223372036854775807"},
         {"routes 1 52", "LEVEL: \"52\" is not a whole number from 1 to 51"},
         {"lint --size 10x720", "--size: \"10\" is not a whole number from 16 to 8192"},
-        {"draw a b --most 1x",
-         "--most: \"1x\" is not a whole number from -2147483648 to 2147483647"},
+        {"draw a b --most 1x", "--most: \"1x\" is not a whole number from 1 to 2147483647"},
+        {"draw a b --most 0", "--most: \"0\" is not a whole number from 1 to 2147483647"},
+        {"draw a b --hold 0", "--hold: \"0\" is not a whole number from 1 to 2147483647"},
+        {"draw a b --frames -1", "--frames: \"-1\" is not a whole number from 1 to 2147483647"},
+        {"draw a b --frames 5,3", "--frames: \"3\" after \"5\" does not rise"},
+        {"draw a b --frames 1,2 --frames 2", "--frames: \"2\" after \"2\" does not rise"},
         // One too large for 64 bits is not taken as the largest there is, nor one below nought.
         {"lint --seed 99999999999999999999",
          "--seed: \"99999999999999999999\" is not a whole number from 0 to 18446744073709551615"},
@@ -66,7 +70,7 @@ TEST(lab_command_line, names_what_it_cannot_use_and_what_was_wanted) {
 /// leading 0 as decimal: the command goes on to the class, which is missing.
 TEST(lab_command_line, takes_every_number_that_it_took_before) {
     const std::string arguments =
-        "draw no_such_class out.png --scale 0.05 --width 16000 --most -3 --hold 08 --from -1e300 "
+        "draw no_such_class out.png --scale 0.05 --width 16000 --most 010 --hold 08 --from -1e300 "
         "--to 1e300 --frames 1,0x2 --taps -3,+5 --seed 0xFFFFFFFFFFFFFFFF --size 16x8192";
     EXPECT_EQ(first_complaint(arguments).first,
               "korvath-lab: the library has no class 'no_such_class'");

@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -101,6 +103,22 @@ CLI::Option* add_number(CLI::App& command, const std::string& name, Variable& va
     return command.add_option(name, variable, purpose)->transform(number_check<T>(lowest, highest));
 }
 
+/// A list of whole numbers from `lowest`, each above the one before, as its help says.
+CLI::Option* add_rising(CLI::App& command, const std::string& name, std::vector<int>& numbers,
+                        const std::string& purpose, int lowest) {
+    const auto take = [&numbers, name](const std::vector<int>& given) {
+        const auto fall = std::ranges::adjacent_find(given, std::greater_equal{});
+        if (fall != given.end()) {
+            throw CLI::ValidationError(name, '"' + std::to_string(fall[1]) + "\" after \"" +
+                                                 std::to_string(fall[0]) + "\" does not rise");
+        }
+        numbers = given;
+    };
+    return command.add_option_function<std::vector<int>>(name, take, purpose + ", rising")
+        ->transform(number_check(lowest, most<int>))
+        ->delimiter(',');
+}
+
 /// Makes a subcommand with the common options. The parser keeps its `Arguments`, a struct with
 /// `void declare(CLI::App&)` and `void run(const game_options&)`, which fails by throwing.
 template <class Arguments>
@@ -161,12 +179,11 @@ struct draw_command {
                    0.05, 16.0);
         add_number(command, "--width", sheet.width, "Of the image", 100, 16000)
             ->capture_default_str();
-        add_number(command, "--frames", sheet.frames, "Clips: the frames to show, rising")
-            ->delimiter(',');
-        add_number(command, "--most", sheet.most, "Clips: else at most this many")
+        add_rising(command, "--frames", sheet.frames, "Clips: the frames to show", 1);
+        add_number(command, "--most", sheet.most, "Clips: else at most this many", 1)
             ->capture_default_str();
         add_number(command, "--hold", sheet.hold,
-                   "Clips: stay on this frame while the inner ones play");
+                   "Clips: stay on this frame while the inner ones play", 1);
         command.add_flag("--shapes", map.shapes,
                          "Levels: overlay bodies, sensors and property strings");
         command.add_flag("--route", with_route, "Levels: overlay the route, or the best attempt");
