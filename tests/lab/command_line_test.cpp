@@ -51,6 +51,7 @@ TEST(lab_command_line, names_what_it_cannot_use_and_what_was_wanted) {
          "--seed: \"99999999999999999999\" is not a whole number from 0 to 18446744073709551615"},
         {"lint --seed -1", "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
         {"lint --seed +5", "--seed: \"+5\" is not a whole number from 0 to 18446744073709551615"},
+        {"lint --level 0", "--level: \"0\" is not a whole number from 1 to 51"},
         {"draw a b --scale 100", "--scale: \"100\" is not a number from 0.05 to 16"},
         {"draw a b --scale nan", "--scale: \"nan\" is not a number from 0.05 to 16"},
         {"draw a b --from -inf", "--from: \"-inf\" is not a finite number"},

@@ -119,6 +119,13 @@ CLI::Option* add_rising(CLI::App& command, const std::string& name, std::vector<
         ->delimiter(',');
 }
 
+/// A level by the number shown, as a positional or an option.
+template <class Levels>
+CLI::Option* add_level(CLI::App& command, const std::string& name, Levels& levels,
+                       const std::string& purpose) {
+    return add_number(command, name, levels, purpose, 1, CLOSING_SCENE);
+}
+
 /// Makes a subcommand with the common options. The parser keeps its `Arguments`, a struct with
 /// `void declare(CLI::App&)` and `void run(const game_options&)`, which fails by throwing.
 template <class Arguments>
@@ -150,7 +157,7 @@ struct lint_command {
     std::vector<int> levels;
 
     void declare(CLI::App& command) {
-        add_number(command, "--level", levels, "Build only these levels, by the number shown")
+        add_level(command, "--level", levels, "Build only these levels, by the number shown")
             ->delimiter(',');
     }
 
@@ -228,13 +235,6 @@ struct drive_command {
         run_script(game, file == "-" ? std::cin : script, file, std::cout);
     }
 };
-
-/// A level by the number shown, as a positional or an option.
-template <class Levels>
-CLI::Option* add_level(CLI::App& command, const std::string& name, Levels& levels,
-                       const std::string& purpose) {
-    return add_number(command, name, levels, purpose, 1, CLOSING_SCENE);
-}
 
 struct solve_command {
     int level = 0;
