@@ -8,9 +8,10 @@
 // that it is left behind by a crash, and an alarm ends an input that hangs. An input that is
 // refused with a message not seen before is kept to be damaged further, and is written beside it
 // as fuzz-found-N. The folder stays only if it holds something.
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <charconv>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "fuzz/inputs.h"
+#include "lab/whole_number.h"
 #include "platform/base/files.h"
 
 namespace {
@@ -143,24 +145,43 @@ struct refused_argument : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// The whole argument as a number of the type from `lowest` to `highest`: a sign, a space, a
-/// letter or a digit too many is refused rather than read as far as it goes.
+/// The whole argument as a number of the type from `lowest` to `highest`, read as the lab reads
+/// its own.
 template <class T>
 T whole_number(const std::string& name, std::string_view text, T lowest, T highest) {
-    T value{};
-    const char* const last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, value);
-    if (error != std::errc{} || end != last || value < lowest || value > highest) {
-        throw refused_argument(name + " \"" + std::string(text) + "\" is not a whole number from " +
-                               std::to_string(lowest) + " to " + std::to_string(highest));
+    const auto value = korvath::lab::whole_number(text, lowest, highest);
+    if (!value) {
+        throw refused_argument(name + " \"" + std::string(text) + "\" is not " +
+                               korvath::lab::whole_number_wanted(lowest, highest));
     }
-    return value;
+    return *value;
+}
+
+/// The whole of a file that can be read, whatever it is: a pipe or a device is read to its end.
+/// Nothing if it cannot be opened or read, as a folder cannot.
+std::optional<std::string> whole_of(const char* path) {
+    const int file = open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return std::nullopt;
+    std::string content;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = read(file, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            close(file);
+            return std::nullopt;
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(file);
+    return content;
 }
 
 std::vector<std::string> first_inputs(bool library, int argc, char** argv) {
     std::vector<std::string> inputs;
     for (int i = 4; i < argc; ++i) {
-        auto input = korvath::read_file(argv[i]);
+        auto input = whole_of(argv[i]);
         if (!input) throw refused_argument("FILE " + std::string(argv[i]) + " cannot be read");
         inputs.push_back(*std::move(input));
     }

@@ -122,6 +122,7 @@ TEST(fuzz, an_argument_that_cannot_be_used_is_named_in_a_line) {
         {"save -1", "SECONDS \"-1\" is not a whole number from 0 to 2147483647"},
         {"library 1 abc", "SEED \"abc\" is not a whole number from 0 to 18446744073709551615"},
         {"library 1 -1", "SEED \"-1\" is not a whole number from 0 to 18446744073709551615"},
+        {"library 1 +5", "SEED \"+5\" is not a whole number from 0 to 18446744073709551615"},
         {"library 1 1 /nonexistent.svg", "FILE /nonexistent.svg cannot be read"},
         {"save 1 1 " + folder, "FILE " + folder + " cannot be read"},
     };
@@ -133,6 +134,22 @@ TEST(fuzz, an_argument_that_cannot_be_used_is_named_in_a_line) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
         EXPECT_EQ(korvath::read_file(said), "fuzz: " + reason + "\n");
         EXPECT_EQ(std::distance(fs::directory_iterator(temporary.path()), {}), 1);
+    }
+}
+
+/// Whatever can be read is taken as a first input, a pipe or a device too, and a number in any form
+/// that the lab takes: the run goes on to its end.
+TEST(fuzz, takes_every_file_that_can_be_read_and_every_number_that_the_lab_takes) {
+    const test::temp_dir temporary;
+    const std::string folder = temporary.path().string();
+    for (const std::string arguments :
+         {"save 0 1 /dev/stdin", "library 0 1 /dev/null", "save 0 0x10"}) {
+        SCOPED_TRACE(arguments);
+        const std::string command = "printf 'a=1\\n' | TMPDIR=" + folder + " " KORVATH_FUZZ " " +
+                                    arguments + " > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_TRUE(fs::is_empty(temporary.path()));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "lab/draw/level_map.h"
 #include "lab/drive/script.h"
 #include "lab/lint/lint.h"
+#include "lab/proof/route.h"
 #include "platform/base/error.h"
 #include "support/temp_dir.h"
 
@@ -174,6 +175,18 @@ TEST_F(lab_test, lint_names_each_fault) {
           "btn_quality needs at least 3 frames", "IDS_test needs at least 2 frames",
           "lev_02: stray \"id4\" is dropped", "lev_02: nothing has the id of \"target4\""}) {
         EXPECT_THAT(faults, Contains(HasSubstr(fault)));
+    }
+}
+
+/// A level that is not there is the caller's mistake, refused before anything is built: never
+/// counted among the faults of the assets.
+TEST_F(lab_test, lint_refuses_a_level_that_is_not_there) {
+    for (const int number : {0, CLOSING_SCENE + 1}) {
+        EXPECT_THAT(
+            [&] {
+                lint(with(), {2, number});
+            },
+            ThrowsMessage<fatal_error>("there is no level " + std::to_string(number)));
     }
 }
 

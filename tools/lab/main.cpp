@@ -1,7 +1,8 @@
 #include <CLI/CLI.hpp>
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "lab/lint/lint.h"
 #include "lab/monkey/monkey.h"
 #include "lab/route_commands.h"
+#include "lab/whole_number.h"
 #include "platform/base/error.h"
 
 namespace korvath::lab {
@@ -35,62 +37,61 @@ struct number_of<std::vector<T>> : number_of<T> {};
 template <class T>
 struct number_of<std::pair<T, T>> : number_of<T> {};
 
-/// The bounds of an option that has none: all that the type holds, infinities too.
+/// The bounds of an option that has none: all that the type holds. A real number's are finite, so
+/// that neither nan nor an infinity is taken.
 template <class T>
-constexpr T least = std::numeric_limits<T>::has_infinity ? -std::numeric_limits<T>::infinity()
-                                                         : std::numeric_limits<T>::lowest();
+constexpr T least = std::numeric_limits<T>::lowest();
 template <class T>
-constexpr T most = std::numeric_limits<T>::has_infinity ? std::numeric_limits<T>::infinity()
-                                                        : std::numeric_limits<T>::max();
+constexpr T most = std::numeric_limits<T>::max();
 
 /// What a number option takes, in words: "a whole number from 1 to 51". A whole number is named
 /// with its bounds even where they are the type's, since one too large for it is refused too.
 template <class T>
 std::string wanted(T lowest, T highest) {
-    std::ostringstream words;
-    words << (std::is_integral_v<T> ? "a whole number" : "a number");
-    if (std::is_integral_v<T> || lowest != least<T> || highest != most<T>) {
-        words << " from " << lowest << " to " << highest;
+    if constexpr (std::is_integral_v<T>) {
+        return whole_number_wanted(lowest, highest);
+    } else {
+        if (lowest == least<T> && highest == most<T>) return "a finite number";
+        std::ostringstream words;
+        words << "a number from " << lowest << " to " << highest;
+        return words.str();
     }
-    return words.str();
 }
 
-/// The bounds as the help shows them, as CLI11's own ranges do: nothing for all that the type
-/// holds, and POSITIVE for every whole number above nought.
+/// The bounds as the help shows them, as CLI11's own checks do: nothing for all the whole numbers
+/// that the type holds, FINITE for all the real ones, and POSITIVE for every whole number above
+/// nought.
 template <class T>
 std::string bounds_in_help(T lowest, T highest) {
-    if (lowest == least<T> && highest == most<T>) return "";
+    if (lowest == least<T> && highest == most<T>) return std::is_integral_v<T> ? "" : "FINITE";
     if (std::is_integral_v<T> && lowest == 1 && highest == most<T>) return "POSITIVE";
     std::ostringstream shown;
     shown << CLI::detail::type_name<T>() << " in [" << lowest << " - " << highest << "]";
     return shown.str();
 }
 
-/// Whether the whole number is too large for 64 bits, which CLI11 reads as the largest there is.
-template <class T>
-bool beyond_64_bits(const std::string& text) {
-    errno = 0;
-    if constexpr (std::is_signed_v<T>) {
-        std::strtoll(text.c_str(), nullptr, 0);
-    } else {
-        std::strtoull(text.c_str(), nullptr, 0);
-    }
-    return errno == ERANGE;
-}
-
-/// Checks each number as the parser will read it, from `lowest` to `highest`. CLI11's own checks
-/// print the limits of the type they convert to, a double's for an integer too, and without a
-/// check it says only that it "could not convert"; a refusal here says what was wanted.
+/// Checks each number from `lowest` to `highest`, and says what was wanted if it is not one. A
+/// whole number is read as `whole_number` reads it and handed on in decimal, since CLI11 would
+/// read 010 as octal and -1 as the largest whole number there is. A real one that is nan is within
+/// no bounds.
 template <class T>
 CLI::Validator number_check(T lowest, T highest) {
-    return {[lowest, highest, wanted = wanted(lowest, highest)](std::string& text) -> std::string {
+    return {
+        [lowest, highest, wanted = wanted(lowest, highest)](std::string& text) -> std::string {
+            if constexpr (std::is_integral_v<T>) {
+                if (const auto value = whole_number(text, lowest, highest)) {
+                    text = std::to_string(*value);
+                    return {};
+                }
+            } else {
                 T value{};
-                const bool read = CLI::detail::lexical_cast(text, value) &&
-                                  !(std::is_integral_v<T> && beyond_64_bits<T>(text));
-                if (read && !(value < lowest || value > highest)) return {};
-                return '"' + text + "\" is not " + wanted;
-            },
-            bounds_in_help(lowest, highest)};
+                if (CLI::detail::lexical_cast(text, value) && lowest <= value && value <= highest) {
+                    return {};
+                }
+            }
+            return '"' + text + "\" is not " + wanted;
+        },
+        bounds_in_help(lowest, highest)};
 }
 
 /// Every option or positional that takes numbers is made here, so that all are read and refused
@@ -99,7 +100,30 @@ template <class Variable, class T = typename number_of<Variable>::type>
 CLI::Option* add_number(CLI::App& command, const std::string& name, Variable& variable,
                         const std::string& purpose, std::type_identity_t<T> lowest = least<T>,
                         std::type_identity_t<T> highest = most<T>) {
-    return command.add_option(name, variable, purpose)->check(number_check<T>(lowest, highest));
+    return command.add_option(name, variable, purpose)->transform(number_check<T>(lowest, highest));
+}
+
+/// A list of whole numbers from `lowest`, each above the one before, as its help says.
+CLI::Option* add_rising(CLI::App& command, const std::string& name, std::vector<int>& numbers,
+                        const std::string& purpose, int lowest) {
+    const auto take = [&numbers, name](const std::vector<int>& given) {
+        const auto fall = std::ranges::adjacent_find(given, std::greater_equal{});
+        if (fall != given.end()) {
+            throw CLI::ValidationError(name, '"' + std::to_string(fall[1]) + "\" after \"" +
+                                                 std::to_string(fall[0]) + "\" does not rise");
+        }
+        numbers = given;
+    };
+    return command.add_option_function<std::vector<int>>(name, take, purpose + ", rising")
+        ->transform(number_check(lowest, most<int>))
+        ->delimiter(',');
+}
+
+/// A level by the number shown, as a positional or an option.
+template <class Levels>
+CLI::Option* add_level(CLI::App& command, const std::string& name, Levels& levels,
+                       const std::string& purpose) {
+    return add_number(command, name, levels, purpose, 1, CLOSING_SCENE);
 }
 
 /// Makes a subcommand with the common options. The parser keeps its `Arguments`, a struct with
@@ -133,7 +157,7 @@ struct lint_command {
     std::vector<int> levels;
 
     void declare(CLI::App& command) {
-        add_number(command, "--level", levels, "Build only these levels, by the number shown")
+        add_level(command, "--level", levels, "Build only these levels, by the number shown")
             ->delimiter(',');
     }
 
@@ -162,12 +186,11 @@ struct draw_command {
                    0.05, 16.0);
         add_number(command, "--width", sheet.width, "Of the image", 100, 16000)
             ->capture_default_str();
-        add_number(command, "--frames", sheet.frames, "Clips: the frames to show, rising")
-            ->delimiter(',');
-        add_number(command, "--most", sheet.most, "Clips: else at most this many")
+        add_rising(command, "--frames", sheet.frames, "Clips: the frames to show", 1);
+        add_number(command, "--most", sheet.most, "Clips: else at most this many", 1)
             ->capture_default_str();
         add_number(command, "--hold", sheet.hold,
-                   "Clips: stay on this frame while the inner ones play");
+                   "Clips: stay on this frame while the inner ones play", 1);
         command.add_flag("--shapes", map.shapes,
                          "Levels: overlay bodies, sensors and property strings");
         command.add_flag("--route", with_route, "Levels: overlay the route, or the best attempt");
@@ -212,13 +235,6 @@ struct drive_command {
         run_script(game, file == "-" ? std::cin : script, file, std::cout);
     }
 };
-
-/// A level by the number shown, as a positional or an option.
-template <class Levels>
-CLI::Option* add_level(CLI::App& command, const std::string& name, Levels& levels,
-                       const std::string& purpose) {
-    return add_number(command, name, levels, purpose, 1, CLOSING_SCENE);
-}
 
 struct solve_command {
     int level = 0;
@@ -329,13 +345,18 @@ struct bench_command {
 };
 
 /// CLI11 says only that a command is required, whether none was given or one that it does not
-/// know; this names the word that it took for a command, and the commands there are.
+/// know; this names the word that it took for a command, and the commands there are. An option
+/// there belongs to a command that is missing.
 CLI::RequiredError no_such_command(const CLI::App& lab) {
     std::vector<std::string> names;
     for (const CLI::App* command : lab.get_subcommands({})) names.push_back(command->get_name());
     const std::vector<std::string> given = lab.remaining();
-    const std::string said =
-        given.empty() ? "no command given" : "no command \"" + given.front() + '"';
+    std::string said = "no command given";
+    if (!given.empty()) {
+        const std::string& first = given.front();
+        said = first.starts_with('-') ? said + " before \"" + first + '"'
+                                      : "no command \"" + first + '"';
+    }
     return {said + "; the commands are " + CLI::detail::join(names, ", "),
             CLI::ExitCodes::RequiredError};
 }

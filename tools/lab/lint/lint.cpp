@@ -180,6 +180,12 @@ void check_levels(const game_options& options, const std::vector<int>& levels, f
 }  // namespace
 
 std::vector<std::string> lint(const game_options& options, std::vector<int> levels) {
+    // A level that is not there is a mistake of the caller's, not a fault of the assets.
+    for (const int number : levels) {
+        if (number < 1 || number > CLOSING_SCENE) {
+            throw fatal_error("there is no level " + std::to_string(number));
+        }
+    }
     if (levels.empty()) levels = all_levels();
     fault_list faults;
     faults.attempt([&] { check_library(options.platform, faults); });
