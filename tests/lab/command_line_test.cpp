@@ -58,7 +58,9 @@ TEST(lab_command_line, names_what_it_cannot_use_and_what_was_wanted) {
         {"draw a b --to 1e400", "--to: \"1e400\" is not a finite number"},
         {"solve 1 --via 1,abc", "--via: \"abc\" is not a finite number"},
         {"solve 1 --via nan,nan", "--via: \"nan\" is not a finite number"},
-        {"solve 1 --seconds nan", "--seconds: \"nan\" is not a finite number"},
+        {"solve 1 --seconds nan", "--seconds: \"nan\" is not a finite number from 0"},
+        {"solve 1 --seconds -1", "--seconds: \"-1\" is not a finite number from 0"},
+        {"solve 1 --strays -1", "--strays: \"-1\" is not a whole number from 0 to 2147483647"},
     };
     for (const auto& [arguments, complaint] : cases) {
         const auto [line, failed] = first_complaint(arguments);

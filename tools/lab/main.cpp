@@ -53,18 +53,20 @@ std::string wanted(T lowest, T highest) {
     } else {
         if (lowest == least<T> && highest == most<T>) return "a finite number";
         std::ostringstream words;
-        words << "a number from " << lowest << " to " << highest;
+        words << (highest == most<T> ? "a finite number" : "a number") << " from " << lowest;
+        if (highest != most<T>) words << " to " << highest;
         return words.str();
     }
 }
 
 /// The bounds as the help shows them, as CLI11's own checks do: nothing for all the whole numbers
-/// that the type holds, FINITE for all the real ones, and POSITIVE for every whole number above
-/// nought.
+/// that the type holds, FINITE for all the real ones, POSITIVE for every whole number above
+/// nought, and NONNEGATIVE for every number from nought.
 template <class T>
 std::string bounds_in_help(T lowest, T highest) {
     if (lowest == least<T> && highest == most<T>) return std::is_integral_v<T> ? "" : "FINITE";
     if (std::is_integral_v<T> && lowest == 1 && highest == most<T>) return "POSITIVE";
+    if (lowest == 0 && highest == most<T>) return "NONNEGATIVE";
     std::ostringstream shown;
     shown << CLI::detail::type_name<T>() << " in [" << lowest << " - " << highest << "]";
     return shown.str();
@@ -251,10 +253,10 @@ struct solve_command {
                    20)
             ->capture_default_str();
         add_number(command, "--seconds", wishes.seconds,
-                   "Stop searching after so much processor time")
+                   "Stop searching after so much processor time", 0.0)
             ->capture_default_str();
         add_number(command, "--strays", wishes.strays,
-                   "Random runs from each tap, to find dead ends")
+                   "Random runs from each tap, to find dead ends", 0)
             ->capture_default_str();
     }
 
