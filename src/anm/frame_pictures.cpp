@@ -60,6 +60,9 @@ void scale_new_filters(display::node& object, double factor, std::set<display::n
 /// picture of its own scale costs the same on every screen, so it may have as many pixels as one
 /// that grows has on a screen of a pixel to a unit: 8 MB.
 constexpr double LARGEST_PICTURE_AREA = 2'000'000;
+/// In the same measure. A picture is at least a pixel across, and on the screen that the art is
+/// drawn for a unit is a pixel: a longer side has more than the bound of area allows.
+constexpr double LONGEST_PICTURE_SIDE = LARGEST_PICTURE_AREA;
 
 /// What a refused class can do instead. Only what is pooled has a live way out: drawn where it is
 /// placed, a piece of art is capped by the painter and never refused.
@@ -88,6 +91,7 @@ struct measured_size {
     double height;
     std::string_view unit;
     std::string_view bound;
+    std::string_view side_bound;
 };
 
 /// The pixels of the picture that `take` makes of the box. In doubles, since one that is refused
@@ -99,9 +103,11 @@ vec2 pixel_size(const rect& box, double factor) {
 measured_size measure(const rect& box, double factor, picture_scale kind) {
     if (kind == picture_scale::own) {
         const vec2 pixels = pixel_size(box, factor);
-        return {pixels.x, pixels.y, "pixels", "pixels that a picture of its own scale may have"};
+        return {pixels.x, pixels.y, "pixels", "pixels that a picture of its own scale may have",
+                "pixels a side that a picture of its own scale may have"};
     }
-    return {box.width, box.height, "units", "square units that a picture may cover"};
+    return {box.width, box.height, "units", "square units that a picture may cover",
+            "units a side that a picture may have"};
 }
 
 std::string maker_of(const display::node& source) {
@@ -111,24 +117,50 @@ std::string maker_of(const display::node& source) {
     return known ? classes->location_of(cls) + ": " + cls : "the game";
 }
 
-/// A class drawn tens of thousands of units wide, or blurred as far, would take gigabytes before a
-/// single pixel of it was shown, so it is refused before any is made.
-void refuse_if_too_large(const display::node& source, const rect& box, double factor,
-                         picture_scale kind, std::string_view remedy) {
-    const measured_size size = measure(box, factor, kind);
-    if (size.width * size.height <= LARGEST_PICTURE_AREA) return;
-    throw fatal_error(maker_of(source) + " would make a picture of " +
-                      whole_number_above(size.width) + " x " + whole_number_above(size.height) +
-                      " " + std::string(size.unit) + ", more than the " +
-                      grouped_number(LARGEST_PICTURE_AREA) + " " + std::string(size.bound) +
-                      " on any screen; " + std::string(remedy));
+/// The picture's size in whole pixels.
+struct whole_pixels {
+    int width;
+    int height;
+};
+
+[[noreturn]] void refuse(const std::string& maker, const std::string& picture, double bound,
+                         std::string_view bound_words, std::string_view remedy) {
+    throw fatal_error(maker + " would make a picture " + picture + ", more than the " +
+                      grouped_number(bound) + " " + std::string(bound_words) + " on any screen; " +
+                      std::string(remedy));
 }
 
-display::picture_ptr take(const display::node& source, const rect& box, double factor,
-                          display::quality level, std::vector<display::filter> afterwards = {}) {
+/// A class drawn tens of thousands of units wide, or blurred as far, would take gigabytes before a
+/// single pixel of it was shown, so it is refused before any is made. So is one that covers little
+/// but is far longer than it is thick, before its sides become whole pixels: one of a scale of its
+/// own at `label`, if it has one, whose scale leaves it less than a pixel thick. What passes has
+/// sides that an int holds on any screen of fewer than a thousand pixels to a unit.
+whole_pixels bounded_pixels(const display::node& source, const rect& box, double factor,
+                            picture_scale kind, std::string_view remedy,
+                            std::string_view label = {}) {
+    const measured_size size = measure(box, factor, kind);
+    const std::string unit(size.unit);
+    if (size.width * size.height > LARGEST_PICTURE_AREA) {
+        refuse(maker_of(source),
+               "of " + whole_number_above(size.width) + " x " + whole_number_above(size.height) +
+                   " " + unit,
+               LARGEST_PICTURE_AREA, size.bound, remedy);
+    }
+    if (!(size.width <= LONGEST_PICTURE_SIDE && size.height <= LONGEST_PICTURE_SIDE)) {
+        const double longest = size.width <= LONGEST_PICTURE_SIDE ? size.height : size.width;
+        refuse(label.empty() ? maker_of(source) : std::string(label),
+               whole_number_above(longest) + " " + unit + " long", LONGEST_PICTURE_SIDE,
+               size.side_bound, remedy);
+    }
     const vec2 pixels = pixel_size(box, factor);
+    return {static_cast<int>(pixels.x), static_cast<int>(pixels.y)};
+}
+
+display::picture_ptr take(const display::node& source, whole_pixels size, const rect& box,
+                          double factor, display::quality level,
+                          std::vector<display::filter> afterwards = {}) {
     return display::take_picture(
-        source, static_cast<int>(pixels.x), static_cast<int>(pixels.y),
+        source, size.width, size.height,
         matrix::scaling(factor, factor) * matrix::translation(-box.x, -box.y), level,
         std::move(afterwards));
 }
@@ -144,7 +176,8 @@ display::picture_ptr share_or_prepare(display::picture_ptr fresh,
 
 }  // namespace
 
-std::vector<frame_picture> draw_frames(display::clip& clip, double factor, picture_scale kind) {
+std::vector<frame_picture> draw_frames(display::clip& clip, double factor, picture_scale kind,
+                                       std::string_view label) {
     const auto level = display::stage::get_instance()->render_quality();
     const bool fixed_bounds = clip.child_by_name("e_bounds") != nullptr;
     rect box = game_utils::raster_bounds(clip);
@@ -155,9 +188,9 @@ std::vector<frame_picture> draw_frames(display::clip& clip, double factor, pictu
         send_nested_clips_to(clip, frame);
         scale_new_filters(clip, factor, scaled);
         if (!fixed_bounds) box = clip.bounds();
-        refuse_if_too_large(clip, box, factor, kind, POOLED_REMEDY);
+        const whole_pixels size = bounded_pixels(clip, box, factor, kind, POOLED_REMEDY, label);
         frames.push_back(
-            {share_or_prepare(take(clip, box, factor, level), frames), {box.x, box.y}});
+            {share_or_prepare(take(clip, size, box, factor, level), frames), {box.x, box.y}});
     }
     // Objects read their shapes and points from the first frame.
     clip.goto_and_stop(1);
@@ -167,8 +200,9 @@ std::vector<frame_picture> draw_frames(display::clip& clip, double factor, pictu
 
 display::picture_ptr draw_picture(const display::node& source, const rect& box, double factor,
                                   display::quality level, std::vector<display::filter> afterwards) {
-    refuse_if_too_large(source, box, factor, picture_scale::screen, PICTURE_REMEDY);
-    auto picture = take(source, box, factor, level, std::move(afterwards));
+    const whole_pixels size =
+        bounded_pixels(source, box, factor, picture_scale::screen, PICTURE_REMEDY);
+    auto picture = take(source, size, box, factor, level, std::move(afterwards));
     display::stage::get_instance()->prepare(picture);
     return picture;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/display/clip.h"
@@ -21,8 +22,12 @@ enum class picture_scale {
 
 /// A picture of each of the clip's frames, with `factor` pixels to a logical one. Equal frames
 /// share a picture. The clip is spent for showing: its markers are hidden and its filters scaled.
+/// Throws `fatal_error` for a picture too large, naming its class; or, for a side too long in one
+/// of a scale of its own, `label` where it is not empty: the place and words of the label that
+/// asks for that scale.
 std::vector<frame_picture> draw_frames(display::clip& clip, double factor,
-                                       picture_scale kind = picture_scale::screen);
+                                       picture_scale kind = picture_scale::screen,
+                                       std::string_view label = {});
 
 /// A picture of the source within `box`, which the stage is told to get ready. `factor` is the
 /// screen's.

@@ -23,9 +23,10 @@ bool asks_for_a_sensible_scale(std::string_view properties) {
     return std::isfinite(scale) && scale > 0;
 }
 
-std::string strange_scale(std::string_view cls, std::string_view properties) {
+/// The class and its label, as a fault in the label names them.
+std::string entry_words(std::string_view cls, std::string_view properties) {
     std::ostringstream text;
-    text << cls << " \"" << properties << "\": a scale of its own must be a number above 0";
+    text << cls << " \"" << properties << '"';
     return text.str();
 }
 
@@ -51,17 +52,20 @@ void rastr_clips_pool::set_rescale_factor(double factor) {
 void rastr_clips_pool::extract(const display::node& container) {
     for (const auto& child : container.children()) {
         const std::string& cls = child->class_name();
-        if (cls.empty()) continue;
-        // Named here, where the label's place is known, before add_clip would name it without.
-        if (!asks_for_a_sensible_scale(child->name())) {
-            throw fatal_error(place_of(container, *child) + strange_scale(cls, child->name()));
-        }
-        add_clip(cls, child->name());
+        if (!cls.empty()) add_entry(cls, child->name(), place_of(container, *child));
     }
 }
 
 void rastr_clips_pool::add_clip(std::string_view cls, std::string_view properties) {
-    if (!asks_for_a_sensible_scale(properties)) throw fatal_error(strange_scale(cls, properties));
+    add_entry(cls, properties, {});
+}
+
+void rastr_clips_pool::add_entry(std::string_view cls, std::string_view properties,
+                                 std::string_view place) {
+    const std::string label = std::string(place) + entry_words(cls, properties);
+    if (!asks_for_a_sensible_scale(properties)) {
+        throw fatal_error(label + ": a scale of its own must be a number above 0");
+    }
     const double scale = game_utils::get_property(properties, "scale", 0);
     const int fps = game_utils::get_property_int(properties, "fps", 0);
 
@@ -71,7 +75,7 @@ void rastr_clips_pool::add_clip(std::string_view cls, std::string_view propertie
         /*complete_notice=*/false, own_scale ? picture_scale::own : picture_scale::screen);
     instance->smoothFrameBitmap = game_utils::has_property(properties, "smooth");
     if (fps > 0) instance->speed = fps / common::CONST_FRAME_RATE;
-    m_arr.push_back(instance);
+    m_arr.push_back({instance, own_scale ? label : std::string()});
     back_to_pool(instance);
 }
 
@@ -111,14 +115,15 @@ void rastr_clips_pool::back_to_pool(const animation_ptr& instance) {
 void rastr_clips_pool::destroy() {
     release_instance();
     m_on_frame.stop();
-    for (const auto& instance : m_arr) instance->destroy();
+    for (const auto& each : m_arr) each.instance->destroy();
     m_arr.clear();
     m_object_pool = {};
 }
 
 void rastr_clips_pool::event_cache_next() {
     if (m_caching_pos == m_arr.size()) return finish_caching();
-    m_arr[m_caching_pos]->buildCacheFromClip();
+    const auto& [instance, label] = m_arr[m_caching_pos];
+    instance->buildCacheFromClip(label);
     m_progress_fnc(m_caching_pos++ * 100.0 / m_arr.size());
 }
 

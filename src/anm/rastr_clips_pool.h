@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,11 +43,19 @@ public:
     void destroy();
 
 private:
+    struct entry {
+        animation_ptr instance;
+        /// The place and words of its label, for one of a scale of its own.
+        std::string label;
+    };
+
+    /// `place` is "file:line: " of the label, or empty for an entry that no file holds.
+    void add_entry(std::string_view cls, std::string_view properties, std::string_view place);
     void event_cache_next();
     void finish_caching();
 
     object_pool<animation> m_object_pool;
-    std::vector<animation_ptr> m_arr;
+    std::vector<entry> m_arr;
     std::size_t m_caching_pos = 0;
     double m_rescale_factor = 1;
     std::function<void(double)> m_progress_fnc;

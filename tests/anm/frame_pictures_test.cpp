@@ -21,6 +21,11 @@ constexpr const char* HUGE_CLASSES = R"svg(
 
 constexpr const char* LIVE_ADVICE = "; make it smaller, or let it move live";
 
+/// What a picture that is not pooled is told: it has no live way out.
+testing::Matcher<std::string> plain_advice() {
+    return AllOf(HasSubstr("; make it smaller"), Not(HasSubstr("live")));
+}
+
 TEST(pictures, one_that_the_game_cannot_afford_is_refused_with_its_class_file_and_size) {
     const auto draw_in_pool = [](const char* cls) {
         test::shell({.svg = HUGE_CLASSES, .pooled = {cls}, .pool_all_clips = false});
@@ -32,7 +37,6 @@ TEST(pictures, one_that_the_game_cannot_afford_is_refused_with_its_class_file_an
     const auto bound = HasSubstr("more than the 2,000,000 square units that");
     // Only what is pooled has a live way out: a background's layer is always a picture.
     const auto pooled_advice = HasSubstr(LIVE_ADVICE);
-    const auto plain_advice = AllOf(HasSubstr("; make it smaller"), Not(HasSubstr("live")));
     const struct {
         void (*draw)(const char*);
         const char* cls;
@@ -45,7 +49,7 @@ TEST(pictures, one_that_the_game_cannot_afford_is_refused_with_its_class_file_an
         {draw_in_pool, "misty", "test_classes.svg:6: misty would make", "6020 x 6020 units",
          pooled_advice},
         {draw_as_background, "long_sky", "test_classes.svg:7: long_sky would make",
-         "9000 x 480 units", plain_advice},
+         "9000 x 480 units", plain_advice()},
     };
     for (const auto& [draw, cls, where, size, advice] : cases) {
         EXPECT_THAT([&] { draw(cls); }, ThrowsMessage<fatal_error>(AllOf(
@@ -92,6 +96,60 @@ TEST(pictures, a_class_is_refused_on_every_screen_or_on_none) {
                                        AllOf(HasSubstr(fault), HasSubstr(LIVE_ADVICE))));
             } else {
                 EXPECT_NO_THROW(start());
+            }
+        }
+    }
+}
+
+/// Each covers less than the bound, being thinner than a pixel or a unit, but is far longer than a
+/// picture may be: the first at its label's scale, the rest at the screen's. The last is as long.
+constexpr const char* HAIRLINES = R"svg(
+    <g id="thread"><rect width="10" height="1e-10"/></g>
+    <g id="ALL_CLIPS"><use xlink:href="#thread" inkscape:label="scale1e9"/></g>
+    <g id="horizon"><rect width="3000" height="0.0005" transform="scale(1000000 1)"/></g>
+    <g id="shorter_horizon"><rect width="1000" height="0.0005" transform="scale(1000000 1)"/></g>
+    <g id="longest_horizon"><rect width="2" height="0.0005" transform="scale(1000000 1)"/></g>)svg";
+
+TEST(pictures, one_longer_than_a_picture_may_be_is_refused_however_little_it_covers) {
+    const auto pooled_at_its_label = [](vec2 screen, const char*) {
+        test::shell({.svg = HAIRLINES, .screen = screen});
+    };
+    const auto pooled = [](vec2 screen, const char* cls) {
+        test::shell({.svg = HAIRLINES, .pooled = {cls}, .pool_all_clips = false, .screen = screen});
+    };
+    const auto drawn_as_background = [](vec2 screen, const char* cls) {
+        const test::shell around({.svg = HAIRLINES, .pool_all_clips = false, .screen = screen});
+        cached_rastr_image().update(cls);
+    };
+    const struct {
+        void (*draw)(vec2, const char*);
+        const char* cls;
+        const char* fault;  // Null if it is drawn.
+        testing::Matcher<std::string> advice;
+    } cases[] = {
+        {pooled_at_its_label, "thread",
+         "test_classes.svg:5: thread \"scale1e9\" would make a picture 10000000000 pixels long, "
+         "more than the 2,000,000 pixels a side that a picture of its own scale may have on any "
+         "screen",
+         HasSubstr(LIVE_ADVICE)},
+        {pooled, "horizon",
+         "test_classes.svg:6: horizon would make a picture 3000000000 units long, more than the "
+         "2,000,000 units a side that a picture may have on any screen",
+         HasSubstr(LIVE_ADVICE)},
+        {drawn_as_background, "horizon", "horizon would make a picture 3000000000 units long",
+         plain_advice()},
+        {drawn_as_background, "shorter_horizon",
+         "shorter_horizon would make a picture 1000000000 units long", plain_advice()},
+        {drawn_as_background, "longest_horizon", nullptr, plain_advice()},
+    };
+    for (const vec2 screen : {vec2{320, 240}, vec2{800, 480}, vec2{3840, 2160}}) {
+        for (const auto& [draw, cls, fault, advice] : cases) {
+            SCOPED_TRACE(std::string(cls) + " on a screen of " + std::to_string(screen.x));
+            if (fault) {
+                EXPECT_THAT([&] { draw(screen, cls); },
+                            ThrowsMessage<fatal_error>(AllOf(HasSubstr(fault), advice)));
+            } else {
+                EXPECT_NO_THROW(draw(screen, cls));
             }
         }
     }

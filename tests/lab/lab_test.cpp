@@ -133,7 +133,7 @@ TEST_F(lab_test, a_map_wraps_the_chosen_part_and_overlays_shapes_on_request) {
 
 TEST_F(lab_test, lint_names_a_picture_that_the_game_cannot_afford) {
     // The first two are drawn at start-up, the first at the screen's scale and the second at its
-    // own; the third on the way into the level.
+    // own; the third on the way into the level; the last at start-up again.
     const std::pair<std::string, std::string> cases[] = {
         {R"svg(<g id="btn_CLOSE_X"><rect width="40000" height="300"/></g>)svg",
          "test.svg:1: btn_CLOSE_X would make a picture of 40000 x 300 units, more than the "
@@ -144,6 +144,10 @@ TEST_F(lab_test, lint_names_a_picture_that_the_game_cannot_afford) {
         {R"svg(<filter id="far"><feGaussianBlur stdDeviation="1000"/></filter>
             <g id="layer_morning"><circle r="10" filter="url(#far)"/></g>)svg",
          "test.svg:2: layer_morning would make a picture of 6020 x 6020 units"},
+        // Too thin to cover much at the scale of its label, and too long for any picture.
+        {R"svg(<g id="IDL_lightning"><rect width="10" height="1e-10"/></g>
+            <g id="ALL_CLIPS"><use xlink:href="#IDL_lightning" inkscape:label="scale1e9"/></g>)svg",
+         "test.svg:2: IDL_lightning \"scale1e9\" would make a picture 10000000000 pixels long"},
     };
     // The tests' own screen, and the one that lint is run on unless told otherwise: what the game
     // refuses on a phone is named on either.

@@ -331,6 +331,22 @@ TEST_F(on_a_small_display, a_picture_longer_than_can_be_painted_is_shown_whole) 
     EXPECT_TRUE(told.starts_with("long_sky: a picture of 20000 x 100 pixels")) << told;
 }
 
+/// Its textures could hold the picture, but none so long is painted: a stand-in of the longest side
+/// that is takes its place.
+TEST(oversize_pictures, a_display_of_larger_textures_is_given_a_stand_in_that_can_be_painted) {
+    const test::temp_dir no_assets;
+    headless_host host({.screen_size = {200, 200},
+                        .design_height = 200,
+                        .assets = no_assets.path(),
+                        .largest_texture = 32768});
+    host.stage().add_child(long_sky());
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(host.screenshot());
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("(16384 pixels a side); it is drawn at 16384 x 82"), std::string::npos)
+        << told;
+}
+
 /// However its node is named by then, and whatever else shows it.
 TEST_F(on_a_small_display, a_larger_picture_is_told_of_once_for_its_life) {
     const auto sky = show(long_sky());
