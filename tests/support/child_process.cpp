@@ -12,6 +12,13 @@
 
 namespace test {
 
+namespace {
+
+/// Far more than any body takes, even under the sanitizers.
+constexpr unsigned CHILD_SECONDS = 120;
+
+}  // namespace
+
 std::string said_apart(const std::filesystem::path& said, const std::function<void()>& body) {
     // Nothing said by an earlier child can pass for this one's.
     std::filesystem::remove(said);
@@ -22,9 +29,20 @@ std::string said_apart(const std::filesystem::path& said, const std::function<vo
         return "(no child)";
     }
     if (child == 0) {
+        // A body that never ends, as in a call tried again forever, fails the test in time.
+        alarm(CHILD_SECONDS);
         if (!std::freopen(said.c_str(), "w", stderr)) _exit(3);
         std::setvbuf(stderr, nullptr, _IONBF, 0);
-        body();
+        // What the body throws is said with the rest, and never reaches the child's copy of the
+        // test program, which would run on.
+        try {
+            body();
+        } catch (const std::exception& thrown) {
+            std::fprintf(stderr, "thrown: %s\n", thrown.what());
+            _exit(4);
+        } catch (...) {
+            _exit(4);
+        }
         _exit(0);
     }
     int status = 0;

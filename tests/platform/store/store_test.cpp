@@ -816,6 +816,7 @@ TEST_F(store_test, a_save_whose_folder_cannot_be_held_at_the_start_is_read_and_l
 TEST(said_apart_test, a_child_that_cannot_be_made_fails_the_test) {
     const test::temp_dir folder;
     const pid_t tester = fork();
+    ASSERT_NE(tester, -1) << std::strerror(errno);
     if (tester == 0) {
         // The child that said_apart would make.
         refuse(__NR_clone, EAGAIN);
