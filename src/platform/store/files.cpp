@@ -394,13 +394,15 @@ void held_folder::own(descriptor folder) {
 }
 
 /// Only another holder refuses a lock where the system has locks: whatever else the system says,
-/// this file system gives none.
+/// this file system gives none. A lock cut short is tried again a few times, but no more: a file
+/// system that always cuts it short has none to give.
 trouble held_folder::lock(const descriptor& folder) {
     if (m_without_locks) return {};
-    int locked = 0;
-    do {
+    constexpr int TRIES = 5;
+    int locked = ::flock(folder.get(), LOCK_EX | LOCK_NB);
+    for (int tried = 1; locked != 0 && errno == EINTR && tried < TRIES; ++tried) {
         locked = ::flock(folder.get(), LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
+    }
     if (locked == 0) return {};
     const std::error_code error = last_error();
     if (error == std::errc::operation_would_block) {

@@ -740,9 +740,10 @@ TEST_F(store_test, where_no_lock_can_be_had_it_says_so_once_and_saves_as_before)
         disk.open("game").set("a", "3");
         disk.flush();
     };
-    // Whatever but another holder refuses a lock, this file system gives none.
+    // Whatever but another holder refuses a lock, this file system gives none: one that is only
+    // ever cut short too.
     for (const int refusal :
-         {ENOLCK, EOPNOTSUPP, EINVAL, EIO, EACCES, EPERM, ENOSYS, ENOENT, EMFILE}) {
+         {ENOLCK, EOPNOTSUPP, EINVAL, EIO, EACCES, EPERM, ENOSYS, ENOENT, EMFILE, EINTR}) {
         save("a=1\n");
         const std::string said = said_apart(m_folder.path() / "said", [&] {
             refuse(__NR_flock, refusal);
