@@ -70,12 +70,6 @@ bool same_file(const descriptor& one, const descriptor& other) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-/// A folder removed can never stand at a name again.
-bool removed(const descriptor& folder) {
-    struct stat kind {};
-    return ::fstat(folder.get(), &kind) == 0 && kind.st_nlink == 0;
-}
-
 /// What stands at the name of a save that could not be opened: nothing, or a link to nothing.
 found missing_or_dangling(int folder, const std::string& name) {
     if (!standing(folder, name)) return {};
@@ -363,18 +357,27 @@ trouble held_folder::refused_at_start(std::error_code error) const {
 /// may have changed since: a folder of this game's own, though moved away and back, is not
 /// locked a second time.
 trouble held_folder::take() {
+    let_go_removed();
     if (const trouble cannot = make_folder()) return cannot;
     descriptor opened = open_folder(m_save.parent_path());
     if (!opened) return in_the_way(last_error());
     if (hold_own(opened)) return {};
     if (const trouble refused = lock(opened)) return refused;
-    // Whoever wrote that save, it was not this game: it is left as it is, and unlocked.
+    // That save is not in a folder that this game holds: it is left as it is, and unlocked.
     if (standing(opened.get(), name())) {
-        return {m_save, std::make_error_code(std::errc::file_exists),
-                "another save stands there, which this game neither read nor wrote", retry::never};
+        return {m_save, std::make_error_code(std::errc::file_exists), strange_save(), retry::never};
     }
     own(std::move(opened));
     return {};
+}
+
+/// What can truly be said of a save that stands in a folder not held.
+std::string held_folder::strange_save() const {
+    if (m_let_go) {
+        return "a save stands there in a folder that this game does not hold, perhaps one of its "
+               "own that it let go";
+    }
+    return "another save stands there, which this game neither read nor wrote";
 }
 
 /// Holds the folder of this game's own that `opened` is, if it is one; its lock never went,
@@ -387,10 +390,24 @@ bool held_folder::hold_own(const descriptor& opened) {
     return true;
 }
 
-/// The folder is held from now on, and those removed meanwhile are let go.
+/// The folder is held from now on; beyond the most that are, the one held longest ago is let go.
 void held_folder::own(descriptor folder) {
-    std::erase_if(m_own, removed);
     m_own.push_back(std::move(folder));
+    if (m_own.size() <= MOST_FOLDERS_HELD) return;
+    m_own.erase(m_own.begin());
+    m_let_go = true;
+}
+
+/// A folder removed can never stand at a name again, so it is let go before another is opened,
+/// where no descriptor may be free for that. One whose status cannot be read is taken for removed,
+/// as some file systems answer for one; but it may stand still.
+void held_folder::let_go_removed() {
+    std::erase_if(m_own, [this](const descriptor& folder) {
+        struct stat kind {};
+        if (::fstat(folder.get(), &kind) == 0) return kind.st_nlink == 0;
+        m_let_go = true;
+        return true;
+    });
 }
 
 /// Only another holder refuses a lock where the system has locks: whatever else the system says,

@@ -104,12 +104,17 @@ struct first_look {
     trouble refused;
 };
 
+/// The folders that one game holds open at most: the one held now and those it held last, so
+/// that a folder moved away and back is still its own, and a folder moved away again and again
+/// costs no more descriptors than a few.
+constexpr std::size_t MOST_FOLDERS_HELD = 4;
+
 /// The save's folder, held open: the only way to the files in it. Whatever is read, written,
 /// linked, renamed or synced there goes through the folder that this holds, wherever that now
 /// stands, so that nothing lands in a folder that another game has put in its place. The folder
 /// is locked, so that one game at a time plays on the save; the lock follows the save's name: a
 /// folder moved away or removed is made and locked anew, and one that another game holds now, or
-/// one with a save in it that this game neither read nor wrote, is not written.
+/// one with a save in it that this game does not hold, is not written.
 class held_folder {
 public:
     held_folder() = default;
@@ -119,14 +124,15 @@ public:
     const std::filesystem::path& save() const { return m_save; }
 
     /// Takes hold of the folder at the save's name, whatever save stands in it, and reads that:
-    /// the first of the folders that are this game's own for the run. Where none stands yet, it
-    /// is made; where it cannot be, the first write that can makes it.
+    /// the first of the folders that are this game's own. Where none stands yet, it is made; where
+    /// it cannot be, the first write that can makes it.
     first_look take_to_read();
     /// Makes sure that this holds the folder at the save's name, making it and locking it if need
-    /// be. Where the system has no locks, lets the save be written all the same. Every folder
-    /// that this game read the save from or wrote it in is its own for the run, and stays locked,
-    /// however it is moved; any other is taken only if no save stands in it, so that a write
-    /// never replaces a save that this game neither read nor wrote.
+    /// be. Where the system has no locks, lets the save be written all the same. The folders that
+    /// this game read the save from or wrote it in are its own, and stay locked, however they are
+    /// moved, up to `MOST_FOLDERS_HELD` of them, the oldest let go first; any other is taken only
+    /// if no save stands in it, so that a write never replaces a save that this game does not
+    /// hold.
     trouble take();
     /// Why the folder could not be locked, where the system has no locks; empty while it can be.
     const trouble& without_locks() const { return m_without_locks; }
@@ -153,6 +159,8 @@ private:
     trouble lock(const descriptor& folder);
     bool hold_own(const descriptor& opened);
     void own(descriptor folder);
+    void let_go_removed();
+    std::string strange_save() const;
     trouble keep_as(const std::string& kept, const found& save) const;
     bool holds_text(const std::string& name, std::string_view text) const;
     bool kept_earlier(const std::string& kept, const found& save) const;
@@ -163,11 +171,14 @@ private:
     readers replaced() const;
 
     std::filesystem::path m_save;
-    /// Every folder that this game read the save from or wrote it in, held open, and so locked,
-    /// for the run, so that no other folder can come to be taken for one of them; the one held
-    /// now is the last.
+    /// The last folders that this game read the save from or wrote it in, held open, and so
+    /// locked, so that no other folder can come to be taken for one of them; the one held now is
+    /// the last, the one held longest ago the first.
     std::vector<descriptor> m_own;
     trouble m_without_locks;
+    /// A folder of its own was let go, though it may stand somewhere still: a save in a folder not
+    /// held may be one that this game wrote.
+    bool m_let_go = false;
 };
 
 }  // namespace korvath::store::files

@@ -89,8 +89,8 @@ struct storage::file {
     trouble failure;
     int commits_since_write = 0;
     /// A save that is there but could not be read, one in a folder that could not be held at the
-    /// start, one damaged of which no copy could be kept, one that another game holds, or one
-    /// that this game neither read nor wrote, is never replaced: the progress lives in memory.
+    /// start, one damaged of which no copy could be kept, one that another game holds, or one in
+    /// a folder that this game does not hold, is never replaced: the progress lives in memory.
     bool left_alone = false;
 };
 

@@ -42,9 +42,9 @@ public:
 /// While a storage has a table open, no other storage, in this process or another, may open it:
 /// the last to write would undo what the other saved. The hold follows the file's folder: one
 /// moved away or removed is made and held anew, and one that another storage holds by then, or
-/// that holds a file that this storage neither read nor wrote, is not written, its table living
-/// in memory only. Every folder that it read from or wrote in stays its own while it lives. A
-/// file replaced keeps its mode.
+/// one not its own that holds a file already, is not written, its table living in memory only.
+/// The last few folders that it read from or wrote in stay its own while it lives. A file
+/// replaced keeps its mode.
 /// Trouble with the disk is reported on stderr, each cause once, and never reaches the game; a
 /// file that is there but cannot be read, one whose folder cannot be held at the start, or a
 /// damaged one of which no copy can be kept, is left as it is, and its table, with whatever of

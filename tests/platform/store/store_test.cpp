@@ -691,6 +691,72 @@ TEST_F(store_lock_test, a_lone_game_whose_folder_is_moved_away_and_back_over_and
     EXPECT_EQ(saved(), "a=last\n") << said;
 }
 
+TEST_F(store_lock_test, a_folder_of_its_own_that_it_let_go_is_left_as_it_is_when_it_comes_back) {
+    namespace fs = std::filesystem;
+    const auto first = start_and_change(CHANGES[0]);
+    // As many folders again as are held: the first, that it read from and wrote in, is let go.
+    table& progress = first->open("game");
+    for (std::size_t saved = 1; saved <= files::MOST_FOLDERS_HELD; ++saved) {
+        progress.set("a", std::to_string(saved + 1));
+        first->flush();
+        fs::rename(folder(), folder().string() + "-" + std::to_string(saved));
+    }
+    fs::rename(folder().string() + "-old", folder());
+    CaptureStderr();
+    progress.set("a", "last");
+    first->flush();
+    EXPECT_EQ(GetCapturedStderr(),
+              "cannot save " + (folder() / "game.txt").string() +
+                  ": a save stands there in a folder that this game does not hold, perhaps one "
+                  "of its own that it let go; play goes on without saving\n");
+    EXPECT_EQ(saved(), "a=1\n");
+}
+
+TEST_F(store_lock_test, the_folders_held_stay_few_however_often_the_folder_is_moved_away) {
+    namespace fs = std::filesystem;
+    constexpr int MOVES = 200;
+    const auto away = [this](int move) {
+        return fs::path(folder().string() + "-away" + std::to_string(move));
+    };
+    const std::string said = said_apart(m_folder.path() / "said", [&] {
+        // Room for what the process has open, and for some dozens more.
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 64;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        storage disk(m_folder.path());
+        table& game = disk.open("game");
+        for (int move = 1; move <= MOVES; ++move) {
+            fs::rename(folder(), away(move));
+            game.set("a", std::to_string(move));
+            disk.commit();
+        }
+        std::fprintf(stderr, "moved away %d times\n", MOVES);
+
+        // Those it holds, too, are removed; then every descriptor is taken.
+        for (int move = 1; move <= MOVES; ++move) fs::remove_all(away(move));
+        std::vector<int> taken;
+        for (int each = ::dup(STDERR_FILENO); each >= 0; each = ::dup(STDERR_FILENO)) {
+            taken.push_back(each);
+        }
+        game.set("a", "removed");
+        disk.commit();
+        std::fprintf(stderr, "saved with none free but those it held\n");
+
+        for (int each = ::dup(STDERR_FILENO); each >= 0; each = ::dup(STDERR_FILENO)) {
+            taken.push_back(each);
+        }
+        game.set("a", "none free");
+        disk.commit();
+        for (const int each : taken) ::close(each);
+        for (int frame = 0; frame < 500; ++frame) disk.commit();
+    });
+    EXPECT_EQ(said, "moved away " + std::to_string(MOVES) +
+                        " times\nsaved with none free but those it held\ncannot save " +
+                        folder().string() + ": Too many open files; will try again\n");
+    EXPECT_EQ(saved(), "a=none free\n") << "saving resumed once descriptors were free";
+}
+
 /// Makes this process's later system calls that `program` picks fail as it says.
 template <std::size_t SIZE>
 void filter_calls(sock_filter (&program)[SIZE]) {
