@@ -337,7 +337,10 @@ first_look held_folder::take_to_read() {
             error == std::errc::too_many_symbolic_link_levels) {
             return {};
         }
-        return {{}, refused_at_start(error)};
+        // Whether a save stands there is not known: a write tries again, and makes one only where
+        // none stands by then.
+        m_unseen_at_start = true;
+        return {{}, {m_save.parent_path(), error}};
     }
     descriptor opened = open_found(seen);
     if (!opened) {
@@ -376,6 +379,9 @@ std::string held_folder::strange_save() const {
     if (m_let_go) {
         return "a save stands there in a folder that this game does not hold, perhaps one of its "
                "own that it let go";
+    }
+    if (m_unseen_at_start) {
+        return "a save stands there, which this game could not read at its start";
     }
     return "another save stands there, which this game neither read nor wrote";
 }

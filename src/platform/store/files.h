@@ -99,8 +99,10 @@ struct kept_copy {
 /// What the game finds at the start: the save, and why its folder may not be written, if so.
 struct first_look {
     found save;
-    /// The folder stands but could not be held: the save in it is read where it can be, and
-    /// never written in this run. Another game's hold on it says `in_use()`.
+    /// Why the folder could not be held. Where it could not even be looked up, nothing is known of
+    /// a save, and the first write tries again (`retry::later`). Where it stands but could not be
+    /// opened, the save in it is read where it can be, and never written in this run. Another
+    /// game's hold on it says `in_use()`.
     trouble refused;
 };
 
@@ -125,7 +127,7 @@ public:
 
     /// Takes hold of the folder at the save's name, whatever save stands in it, and reads that:
     /// the first of the folders that are this game's own. Where none stands yet, it is made; where
-    /// it cannot be, the first write that can makes it.
+    /// it cannot be, or cannot be looked up, the first write that can makes it.
     first_look take_to_read();
     /// Makes sure that this holds the folder at the save's name, making it and locking it if need
     /// be. Where the system has no locks, lets the save be written all the same. The folders that
@@ -176,8 +178,10 @@ private:
     /// the last, the one held longest ago the first.
     std::vector<descriptor> m_own;
     trouble m_without_locks;
-    /// A folder of its own was let go, though it may stand somewhere still: a save in a folder not
-    /// held may be one that this game wrote.
+    /// What is known of a save in a folder not held: the folder could not be looked up at the
+    /// start, so a save may have stood there unread; a folder of its own was let go, though it
+    /// may stand somewhere still, so a save may be one that this game wrote.
+    bool m_unseen_at_start = false;
     bool m_let_go = false;
 };
 

@@ -88,9 +88,10 @@ struct storage::file {
     std::future<trouble> write;
     trouble failure;
     int commits_since_write = 0;
-    /// A save that is there but could not be read, one in a folder that could not be held at the
-    /// start, one damaged of which no copy could be kept, one that another game holds, or one in
-    /// a folder that this game does not hold, is never replaced: the progress lives in memory.
+    /// A save that is there but could not be read, one in a folder that stood but could not be
+    /// opened at the start, one damaged of which no copy could be kept, one that another game
+    /// holds, or one in a folder that this game does not hold, is never replaced: the progress
+    /// lives in memory.
     bool left_alone = false;
 };
 
@@ -122,7 +123,11 @@ void storage::load(file& target, std::string_view name) {
                              " is in use by another running game; this one stops and leaves it "
                              "to that");
     }
-    if (refused) {
+    if (refused && refused.outlook == files::retry::later) {
+        // Nothing is known of a save there: as a write that failed, it is tried again.
+        target.failure = refused;
+        say(failure_line(refused));
+    } else if (refused) {
         say("cannot open " + refused.file.string() + ": " + refused.message() +
             "; play goes on without saving, and its save is left as it is");
         target.left_alone = true;

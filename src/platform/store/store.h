@@ -46,9 +46,10 @@ public:
 /// The last few folders that it read from or wrote in stay its own while it lives. A file
 /// replaced keeps its mode.
 /// Trouble with the disk is reported on stderr, each cause once, and never reaches the game; a
-/// file that is there but cannot be read, one whose folder cannot be held at the start, or a
-/// damaged one of which no copy can be kept, is left as it is, and its table, with whatever of
-/// the file could be read, lives in memory only.
+/// file that is there but cannot be read, one whose folder stands but cannot be opened at the
+/// start, or a damaged one of which no copy can be kept, is left as it is, and its table, with
+/// whatever of the file could be read, lives in memory only. A folder that cannot even be looked
+/// up at the start is tried again, as a write that failed.
 class storage : public singleton<storage> {
 public:
     enum class writing { at_once, in_background };

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
@@ -779,22 +780,35 @@ void refuse(int call, int error) {
     filter_calls(program);
 }
 
-/// Makes every later opening of a folder in this process fail with `error`, as where the folder
-/// is removed again just after it is made, or no more files may be open. Unless `even_to_find`,
-/// a folder may still be opened only to find the files in it, as one that the player may enter
-/// but not list.
-void refuse_folders(int error, bool even_to_find = true) {
-    const unsigned only_to_find = even_to_find ? 0 : O_PATH;
+/// Which openings of a folder are refused: a folder is opened to be listed or locked, or only to
+/// find the files in it, as the game first looks one up.
+enum class openings { all, all_but_finding, only_finding };
+
+/// Makes every later opening of a folder in this process of the kind given fail with `error`, as
+/// where the folder is removed again just after it is made, or no more files may be open. Where
+/// all but finding are, a folder may still be found, as one that the player may enter but not
+/// list.
+void refuse_folders(int error, openings which = openings::all) {
+    const unsigned spared = which == openings::all_but_finding ? O_PATH : 0;
+    const unsigned refused = which == openings::only_finding ? O_PATH : O_DIRECTORY;
     sock_filter program[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 4),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, only_to_find, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_DIRECTORY, 0, 1),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, spared, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, refused, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (error & SECCOMP_RET_DATA)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     filter_calls(program);
+}
+
+/// Gives up whatever lets this process pass the modes of files and folders, as root may, so that
+/// it is stopped by them as a player is.
+void as_a_player() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capset, &header, none) != 0) _exit(2);
 }
 
 TEST_F(store_test, where_no_lock_can_be_had_it_says_so_once_and_saves_as_before) {
@@ -838,30 +852,24 @@ TEST_F(store_test, a_save_whose_folder_cannot_be_held_at_the_start_is_read_and_l
     const struct {
         const char* what;
         int refusal;
-        /// What the game reads of the save, which is all of it where the folder can be found.
-        const char* progress;
-        void (*limit)(int refusal);
-        /// Whoever may read anything, as root may, is not stopped by the folder's mode.
-        bool stops_only_some = false;
+        void (*limit)(const fs::path& folder, int refusal);
     } cases[] = {
-        {"a folder that the player may enter but not list", EACCES, "a=1\nb=2\n", [](int) {}, true},
-        {"the same, as root would find it", EACCES, "a=1\nb=2\n",
-         [](int refusal) { refuse_folders(refusal, false); }},
-        {"a folder that fails to be opened", EIO, "a=1\nb=2\n",
-         [](int refusal) { refuse_folders(refusal, false); }},
-        {"no descriptor free but to find the folder", EMFILE, "a=1\nb=2\n",
-         [](int refusal) { refuse_folders(refusal, false); }},
-        {"no descriptor free at all", EMFILE, "", [](int refusal) { refuse_folders(refusal); }},
+        {"a folder that the player may enter but not list", EACCES,
+         [](const fs::path& at, int) {
+             fs::permissions(at, fs::perms(0311));
+             as_a_player();
+         }},
+        {"the same, as root would find it", EACCES,
+         [](const fs::path&, int refusal) { refuse_folders(refusal, openings::all_but_finding); }},
+        {"a folder that fails to be opened", EIO,
+         [](const fs::path&, int refusal) { refuse_folders(refusal, openings::all_but_finding); }},
+        {"no descriptor free but to find the folder", EMFILE,
+         [](const fs::path&, int refusal) { refuse_folders(refusal, openings::all_but_finding); }},
     };
-    for (const auto& [what, refusal, progress, limit, stops_only_some] : cases) {
-        if (stops_only_some && geteuid() == 0) {
-            std::printf("skipped the case \"%s\": root may list any folder\n", what);
-            continue;
-        }
+    for (const auto& [what, refusal, limit] : cases) {
         save("a=1\nb=2\n");
-        if (stops_only_some) fs::permissions(folder, fs::perms(0311));
         const std::string said = said_apart(m_folder.path() / "said", [&] {
-            limit(refusal);
+            limit(folder, refusal);
             storage disk(m_folder.path());
             table& game = disk.open("game");
             std::fprintf(stderr, "progress:\n%s", lines::serialized(game.all()).c_str());
@@ -872,11 +880,70 @@ TEST_F(store_test, a_save_whose_folder_cannot_be_held_at_the_start_is_read_and_l
         fs::permissions(folder, fs::perms(0755));
         EXPECT_EQ(said, "cannot open " + folder.string() + ": " + std::strerror(refusal) +
                             "; play goes on without saving, and its save is left as it is\n"
-                            "progress:\n" +
-                            progress)
+                            "progress:\na=1\nb=2\n")
             << what;
         EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"game.txt", "a=1\nb=2\n"}}))
             << what;
+    }
+}
+
+/// Whether a save stands there is not known, so none is named: it is tried again, as a write that
+/// failed, and the write makes the save where none stands by then, and leaves one that does.
+TEST_F(store_test, a_save_whose_folder_cannot_be_looked_up_at_the_start_is_tried_again) {
+    namespace fs = std::filesystem;
+    const fs::path data = m_folder.path();
+    const fs::path folder = data / "game";
+    const struct {
+        const char* what;
+        int refusal;
+        /// What stops the look-up; where it stops the way to the folder, not only to find it,
+        /// nothing is ever saved.
+        void (*limit)(const fs::path& data, int refusal);
+        bool saves = true;
+    } cases[] = {
+        {"a data folder that the player may not enter", EACCES,
+         [](const fs::path& at, int) {
+             fs::permissions(at, fs::perms(0600));
+             as_a_player();
+         }},
+        {"a disk that fails there", EIO,
+         [](const fs::path&, int refusal) { refuse_folders(refusal, openings::only_finding); }},
+        {"no descriptor free to look it up", EMFILE,
+         [](const fs::path&, int refusal) { refuse_folders(refusal, openings::only_finding); }},
+        {"no descriptor free at all", EMFILE,
+         [](const fs::path&, int refusal) { refuse_folders(refusal); }, false},
+    };
+    const std::map<std::string, std::string> standing = {{"game.txt", "a=1\nb=2\n"}};
+    for (const auto& [what, refusal, limit, saves] : cases) {
+        for (const bool save_stands : {false, true}) {
+            fs::remove_all(folder);
+            if (save_stands) save("a=1\nb=2\n");
+            const std::string said = said_apart(data / "said", [&] {
+                limit(data, refusal);
+                storage disk(data);
+                table& game = disk.open("game");
+                std::fprintf(stderr, "progress:\n%s", lines::serialized(game.all()).c_str());
+                // The way is open again during the run.
+                fs::permissions(data, fs::perms(0700));
+                game.set("a", "3");
+                for (int frame = 0; frame < 500; ++frame) disk.commit();
+                disk.flush();
+            });
+            fs::permissions(data, fs::perms(0700));
+            const std::string start = "cannot save " + folder.string() + ": " +
+                                      std::strerror(refusal) + "; will try again\nprogress:\n";
+            const std::string left =
+                "cannot save " + (folder / "game.txt").string() +
+                ": a save stands there, which this game could not read at its start; play goes "
+                "on without saving\n";
+            const std::string case_name = std::string(what) + (save_stands ? ", a save there" : "");
+            EXPECT_EQ(said, start + (save_stands && saves ? left : "")) << case_name;
+            if (save_stands) {
+                EXPECT_EQ(listing(), standing) << case_name;
+            } else {
+                EXPECT_EQ(saved(), saves ? "a=3\n" : "(no file)") << case_name;
+            }
+        }
     }
 }
 
