@@ -24,7 +24,7 @@ animation::animation(display::clip_ptr clip, double rescale_factor, bool complet
     add_child(m_bitmap);
 }
 
-void animation::buildCacheFromClip(std::string_view label) {
+void animation::buildCacheFromClip(const entry_label& label) {
     m_frames = std::make_shared<std::vector<frame_picture>>(
         draw_frames(*m_clip, m_rescale_factor, m_scale_kind, label));
     stop();

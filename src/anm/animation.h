@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "anm/frame_pictures.h"
@@ -25,9 +24,9 @@ public:
     explicit animation(display::clip_ptr clip, double rescale_factor = 1,
                        bool complete_notice = true, picture_scale kind = picture_scale::screen);
 
-    /// Draws every frame, within the child "e_bounds" if the clip has one. `label`, if any, is that
-    /// of a pooled entry of a scale of its own, with its place: see `draw_frames`.
-    void buildCacheFromClip(std::string_view label = {});
+    /// Draws every frame, within the child "e_bounds" if the clip has one. `label`, if set, names a
+    /// pooled entry of a scale of its own: see `draw_frames`.
+    void buildCacheFromClip(const entry_label& label = {});
     /// A copy that starts stopped on frame 1.
     animation_ptr clone() const;
     /// Stops it and takes it off the screen for good.

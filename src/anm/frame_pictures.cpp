@@ -137,7 +137,7 @@ struct whole_pixels {
 /// sides that an int holds on any screen of fewer than a thousand pixels to a unit.
 whole_pixels bounded_pixels(const display::node& source, const rect& box, double factor,
                             picture_scale kind, std::string_view remedy,
-                            std::string_view label = {}) {
+                            const entry_label& label = {}) {
     const measured_size size = measure(box, factor, kind);
     const std::string unit(size.unit);
     if (size.width * size.height > LARGEST_PICTURE_AREA) {
@@ -148,7 +148,7 @@ whole_pixels bounded_pixels(const display::node& source, const rect& box, double
     }
     if (!(size.width <= LONGEST_PICTURE_SIDE && size.height <= LONGEST_PICTURE_SIDE)) {
         const double longest = size.width <= LONGEST_PICTURE_SIDE ? size.height : size.width;
-        refuse(label.empty() ? maker_of(source) : std::string(label),
+        refuse(label ? label() : maker_of(source),
                whole_number_above(longest) + " " + unit + " long", LONGEST_PICTURE_SIDE,
                size.side_bound, remedy);
     }
@@ -177,7 +177,7 @@ display::picture_ptr share_or_prepare(display::picture_ptr fresh,
 }  // namespace
 
 std::vector<frame_picture> draw_frames(display::clip& clip, double factor, picture_scale kind,
-                                       std::string_view label) {
+                                       const entry_label& label) {
     const auto level = display::stage::get_instance()->render_quality();
     const bool fixed_bounds = clip.child_by_name("e_bounds") != nullptr;
     rect box = game_utils::raster_bounds(clip);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string_view>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/display/clip.h"
@@ -20,14 +21,17 @@ enum class picture_scale {
     own,     ///< The same pixels on every screen: bounded in pixels.
 };
 
+/// The place and words of the label of a pooled entry of a scale of its own. Finding the place
+/// reads the label's file, so it is asked for only when a picture is refused.
+using entry_label = std::function<std::string()>;
+
 /// A picture of each of the clip's frames, with `factor` pixels to a logical one. Equal frames
 /// share a picture. The clip is spent for showing: its markers are hidden and its filters scaled.
 /// Throws `fatal_error` for a picture too large, naming its class; or, for a side too long in one
-/// of a scale of its own, `label` where it is not empty: the place and words of the label that
-/// asks for that scale.
+/// of a scale of its own, what `label` gives where it is set.
 std::vector<frame_picture> draw_frames(display::clip& clip, double factor,
                                        picture_scale kind = picture_scale::screen,
-                                       std::string_view label = {});
+                                       const entry_label& label = {});
 
 /// A picture of the source within `box`, which the stage is told to get ready. `factor` is the
 /// screen's.

@@ -31,11 +31,10 @@ std::string entry_words(std::string_view cls, std::string_view properties) {
 }
 
 /// "file:line: " of the entry's label, where the library knows the class that holds it.
-std::string place_of(const display::node& container, const display::node& entry) {
+std::string place_of(std::string_view holder, std::string_view properties) {
     const auto* classes = library::asset_library::get_instance();
-    const std::string& cls = container.class_name();
-    if (!classes || !classes->contains(cls)) return {};
-    return classes->location_of(cls, entry.name()) + ": ";
+    if (!classes || !classes->contains(holder)) return {};
+    return classes->location_of(holder, properties) + ": ";
 }
 
 animation_ptr required(animation_ptr found, std::string_view cls) {
@@ -52,7 +51,7 @@ void rastr_clips_pool::set_rescale_factor(double factor) {
 void rastr_clips_pool::extract(const display::node& container) {
     for (const auto& child : container.children()) {
         const std::string& cls = child->class_name();
-        if (!cls.empty()) add_entry(cls, child->name(), place_of(container, *child));
+        if (!cls.empty()) add_entry(cls, child->name(), container.class_name());
     }
 }
 
@@ -61,10 +60,14 @@ void rastr_clips_pool::add_clip(std::string_view cls, std::string_view propertie
 }
 
 void rastr_clips_pool::add_entry(std::string_view cls, std::string_view properties,
-                                 std::string_view place) {
-    const std::string label = std::string(place) + entry_words(cls, properties);
+                                 std::string_view holder) {
+    // Found only for an entry that is refused.
+    entry_label label = [holder = std::string(holder), cls = std::string(cls),
+                         properties = std::string(properties)] {
+        return place_of(holder, properties) + entry_words(cls, properties);
+    };
     if (!asks_for_a_sensible_scale(properties)) {
-        throw fatal_error(label + ": a scale of its own must be a number above 0");
+        throw fatal_error(label() + ": a scale of its own must be a number above 0");
     }
     const double scale = game_utils::get_property(properties, "scale", 0);
     const int fps = game_utils::get_property_int(properties, "fps", 0);
@@ -75,7 +78,7 @@ void rastr_clips_pool::add_entry(std::string_view cls, std::string_view properti
         /*complete_notice=*/false, own_scale ? picture_scale::own : picture_scale::screen);
     instance->smoothFrameBitmap = game_utils::has_property(properties, "smooth");
     if (fps > 0) instance->speed = fps / common::CONST_FRAME_RATE;
-    m_arr.push_back({instance, own_scale ? label : std::string()});
+    m_arr.push_back({instance, own_scale ? std::move(label) : entry_label()});
     back_to_pool(instance);
 }
 

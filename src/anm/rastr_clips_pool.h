@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,12 +44,13 @@ public:
 private:
     struct entry {
         animation_ptr instance;
-        /// The place and words of its label, for one of a scale of its own.
-        std::string label;
+        /// Set for one of a scale of its own.
+        entry_label label;
     };
 
-    /// `place` is "file:line: " of the label, or empty for an entry that no file holds.
-    void add_entry(std::string_view cls, std::string_view properties, std::string_view place);
+    /// `holder` is the class whose child holds the label, or empty for an entry that no file
+    /// holds.
+    void add_entry(std::string_view cls, std::string_view properties, std::string_view holder);
     void event_cache_next();
     void finish_caching();
 
