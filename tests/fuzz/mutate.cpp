@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -26,11 +27,16 @@
 #include "fuzz/inputs.h"
 #include "lab/whole_number.h"
 #include "platform/base/files.h"
+#include "platform/store/files.h"
 
 namespace {
 
 constexpr unsigned SECONDS_TO_HANG = 20;
 constexpr std::size_t MOST_KEPT = 400;
+/// The most that is read of a FILE: all that the game reads of a save. The library sets no bound
+/// of its own, but none of the shipped art comes near it, and the inputs kept from one stay within
+/// memory.
+constexpr std::size_t MOST_FILE_BYTES = korvath::store::files::MOST_SAVE_BYTES;
 
 const std::vector<std::string> svg_words = {"<g id='a'>",
                                             "<g id='_p'>",
@@ -157,15 +163,17 @@ T whole_number(const std::string& name, std::string_view text, T lowest, T highe
     return *value;
 }
 
-/// The whole of a file that can be read, whatever it is: a pipe or a device is read to its end.
-/// Nothing if it cannot be opened or read, as a folder cannot.
-std::optional<std::string> whole_of(const char* path) {
+/// The whole of a file that can be read, whatever it is: a pipe or a device is read to its end, but
+/// never further than one byte past `most`, which tells one of `most` bytes from a longer one, so
+/// that an endless one such as /dev/zero costs no more. Nothing if it cannot be opened or read, as
+/// a folder cannot.
+std::optional<std::string> whole_of(const char* path, std::size_t most) {
     const int file = open(path, O_RDONLY | O_CLOEXEC);
     if (file < 0) return std::nullopt;
     std::string content;
     char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = read(file, buffer, sizeof buffer);
+    while (content.size() <= most) {
+        const ssize_t got = read(file, buffer, std::min(sizeof buffer, most + 1 - content.size()));
         if (got == 0) break;
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
@@ -181,8 +189,13 @@ std::optional<std::string> whole_of(const char* path) {
 std::vector<std::string> first_inputs(bool library, int argc, char** argv) {
     std::vector<std::string> inputs;
     for (int i = 4; i < argc; ++i) {
-        auto input = whole_of(argv[i]);
-        if (!input) throw refused_argument("FILE " + std::string(argv[i]) + " cannot be read");
+        const std::string path = argv[i];
+        auto input = whole_of(path.c_str(), MOST_FILE_BYTES);
+        if (!input) throw refused_argument("FILE " + path + " cannot be read");
+        if (input->size() > MOST_FILE_BYTES) {
+            throw refused_argument("FILE " + path + " has more than the " +
+                                   std::to_string(MOST_FILE_BYTES) + " bytes that are read of one");
+        }
         inputs.push_back(*std::move(input));
     }
     if (!inputs.empty()) return inputs;

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/base/files.h"
+#include "platform/store/files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -108,12 +110,29 @@ TEST(fuzz, a_temporary_folder_that_cannot_be_used_is_named_in_a_line) {
     }
 }
 
+/// Put before a command, bounds the memory of the fuzz that it runs, so that one that reads a file
+/// without end fails rather than taking all there is. A sanitizer reserves far more address space
+/// than it uses, so there its own bound is set instead.
+#ifdef __SANITIZE_ADDRESS__
+const std::string bounded_memory =
+    "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=1024 ";
+#else
+const std::string bounded_memory = "ulimit -v 1048576 && ";
+#endif
+
+/// A file of this many bytes, in the folder.
+fs::path file_of(const test::temp_dir& folder, std::size_t bytes) {
+    return folder.write("of-" + std::to_string(bytes), std::string(bytes, 'a'));
+}
+
 /// An argument that cannot be used is named in a line, with what was wanted, before anything is
-/// made or fuzzed: never read as far as it goes, nor passed over.
+/// made or fuzzed: never read as far as it goes, nor passed over. A FILE is read no further than
+/// the game reads a save, however long it is.
 TEST(fuzz, an_argument_that_cannot_be_used_is_named_in_a_line) {
-    const test::temp_dir temporary;
+    const test::temp_dir temporary, files;
     const fs::path said = temporary.path() / "said.txt";
     const std::string folder = temporary.path().string();
+    const std::string over = file_of(files, korvath::store::files::MOST_SAVE_BYTES + 1).string();
     const std::pair<std::string, std::string> cases[] = {
         {"library abc", "SECONDS \"abc\" is not a whole number from 0 to 2147483647"},
         {"library 99999999999999999999",
@@ -125,11 +144,15 @@ TEST(fuzz, an_argument_that_cannot_be_used_is_named_in_a_line) {
         {"library 1 +5", "SEED \"+5\" is not a whole number from 0 to 18446744073709551615"},
         {"library 1 1 /nonexistent.svg", "FILE /nonexistent.svg cannot be read"},
         {"save 1 1 " + folder, "FILE " + folder + " cannot be read"},
+        {"library 1 1 /dev/zero",
+         "FILE /dev/zero has more than the 1048576 bytes that are read of one"},
+        {"save 1 1 " + over,
+         "FILE " + over + " has more than the 1048576 bytes that are read of one"},
     };
     for (const auto& [arguments, reason] : cases) {
         SCOPED_TRACE(arguments);
-        const std::string command = "TMPDIR=" + folder + " " KORVATH_FUZZ " " + arguments +
-                                    " > /dev/null 2> " + said.string();
+        const std::string command = bounded_memory + "TMPDIR=" + folder + " " KORVATH_FUZZ " " +
+                                    arguments + " > /dev/null 2> " + said.string();
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
         EXPECT_EQ(korvath::read_file(said), "fuzz: " + reason + "\n");
@@ -137,13 +160,15 @@ TEST(fuzz, an_argument_that_cannot_be_used_is_named_in_a_line) {
     }
 }
 
-/// Whatever can be read is taken as a first input, a pipe or a device too, and a number in any form
-/// that the lab takes: the run goes on to its end.
+/// Whatever can be read is taken as a first input, a pipe or a device too, and one as long as a
+/// save may be, and a number in any form that the lab takes: the run goes on to its end.
 TEST(fuzz, takes_every_file_that_can_be_read_and_every_number_that_the_lab_takes) {
-    const test::temp_dir temporary;
+    const test::temp_dir temporary, files;
     const std::string folder = temporary.path().string();
-    for (const std::string arguments :
-         {"save 0 1 /dev/stdin", "library 0 1 /dev/null", "save 0 0x10"}) {
+    const std::string longest = file_of(files, korvath::store::files::MOST_SAVE_BYTES).string();
+    const std::string cases[] = {"save 0 1 /dev/stdin", "library 0 1 /dev/null", "save 0 0x10",
+                                 "save 0 1 " + longest};
+    for (const std::string& arguments : cases) {
         SCOPED_TRACE(arguments);
         const std::string command = "printf 'a=1\\n' | TMPDIR=" + folder + " " KORVATH_FUZZ " " +
                                     arguments + " > /dev/null 2>&1";

@@ -46,6 +46,8 @@ TEST(lab_command_line, names_what_it_cannot_use_and_what_was_wanted) {
         {"draw a b --frames -1", "--frames: \"-1\" is not a whole number from 1 to 2147483647"},
         {"draw a b --frames 5,3", "--frames: \"3\" after \"5\" does not rise"},
         {"draw a b --frames 1,2 --frames 2", "--frames: \"2\" after \"2\" does not rise"},
+        // A leading 0 is no mark of octal: 9 after 010 rises if that is eight, not if it is ten.
+        {"draw a b --frames 010,9", "--frames: \"9\" after \"10\" does not rise"},
         // One too large for 64 bits is not taken as the largest there is, nor one below nought.
         {"lint --seed 99999999999999999999",
          "--seed: \"99999999999999999999\" is not a whole number from 0 to 18446744073709551615"},

@@ -343,8 +343,10 @@ TEST(oversize_pictures, a_display_of_larger_textures_is_given_a_stand_in_that_ca
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW(host.screenshot());
     const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_NE(told.find("(16384 pixels a side); it is drawn at 16384 x 82"), std::string::npos)
-        << told;
+    // Not the display's textures, which are longer.
+    EXPECT_EQ(told,
+              "long_sky: a picture of 20000 x 100 pixels is larger than any picture that is "
+              "painted (16384 pixels a side); it is drawn at 16384 x 82 and stretched\n");
 }
 
 /// However its node is named by then, and whatever else shows it.

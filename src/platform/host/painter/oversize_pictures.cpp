@@ -72,11 +72,16 @@ oversize_pictures::oversize* oversize_pictures::oversize_of(const display::pictu
 }
 
 /// A clip's frames and a level that starts again make the same picture anew, and are told once.
+/// The limit is named for what sets it: the display's textures, or on a display whose textures
+/// are longer, the longest side that is painted at all.
 void oversize_pictures::tell(const display::picture& original, const display::picture& smaller,
                              const display::node& shown_by) {
     const std::string& owner = whose(shown_by);
+    const char* const limit = m_longest_side < display::picture::LARGEST_PAINTED_SIDE
+                                  ? "this display's textures"
+                                  : "any picture that is painted";
     std::string line = (owner.empty() ? "the game" : owner) + ": a picture of " +
-                       size_text(original) + " pixels is larger than this display's textures (" +
+                       size_text(original) + " pixels is larger than " + limit + " (" +
                        std::to_string(m_longest_side) + " pixels a side); it is drawn at " +
                        size_text(smaller) + " and stretched";
     if (m_told.insert(line).second) std::cerr << line << '\n';
