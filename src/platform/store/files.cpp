@@ -70,6 +70,13 @@ bool same_file(const descriptor& one, const descriptor& other) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+/// A folder removed can never stand at a name again. One whose status cannot be read is taken for
+/// removed, as some file systems answer so for one.
+bool removed(const descriptor& folder) {
+    struct stat kind {};
+    return ::fstat(folder.get(), &kind) != 0 || kind.st_nlink == 0;
+}
+
 /// What stands at the name of a save that could not be opened: nothing, or a link to nothing.
 found missing_or_dangling(int folder, const std::string& name) {
     if (!standing(folder, name)) return {};
@@ -405,15 +412,9 @@ void held_folder::own(descriptor folder) {
 }
 
 /// A folder removed can never stand at a name again, so it is let go before another is opened,
-/// where no descriptor may be free for that. One whose status cannot be read is taken for removed,
-/// as some file systems answer for one; but it may stand still.
+/// where no descriptor may be free for that.
 void held_folder::let_go_removed() {
-    std::erase_if(m_own, [this](const descriptor& folder) {
-        struct stat kind {};
-        if (::fstat(folder.get(), &kind) == 0) return kind.st_nlink == 0;
-        m_let_go = true;
-        return true;
-    });
+    std::erase_if(m_own, removed);
 }
 
 /// Only another holder refuses a lock where the system has locks: whatever else the system says,

@@ -179,8 +179,8 @@ private:
     std::vector<descriptor> m_own;
     trouble m_without_locks;
     /// What is known of a save in a folder not held: the folder could not be looked up at the
-    /// start, so a save may have stood there unread; a folder of its own was let go, though it
-    /// may stand somewhere still, so a save may be one that this game wrote.
+    /// start, so a save may have stood there unread; a folder of its own was let go, not removed,
+    /// so a save may be one that this game wrote.
     bool m_unseen_at_start = false;
     bool m_let_go = false;
 };
