@@ -367,7 +367,9 @@ trouble held_folder::refused_at_start(std::error_code error) const {
 /// may have changed since: a folder of this game's own, though moved away and back, is not
 /// locked a second time.
 trouble held_folder::take() {
-    let_go_removed();
+    // A folder removed can never stand at the name again: it is let go first, where no descriptor
+    // may be free to open another.
+    std::erase_if(m_own, removed);
     if (const trouble cannot = make_folder()) return cannot;
     descriptor opened = open_folder(m_save.parent_path());
     if (!opened) return in_the_way(last_error());
@@ -409,12 +411,6 @@ void held_folder::own(descriptor folder) {
     if (m_own.size() <= MOST_FOLDERS_HELD) return;
     m_own.erase(m_own.begin());
     m_let_go = true;
-}
-
-/// A folder removed can never stand at a name again, so it is let go before another is opened,
-/// where no descriptor may be free for that.
-void held_folder::let_go_removed() {
-    std::erase_if(m_own, removed);
 }
 
 /// Only another holder refuses a lock where the system has locks: whatever else the system says,

@@ -161,7 +161,6 @@ private:
     trouble lock(const descriptor& folder);
     bool hold_own(const descriptor& opened);
     void own(descriptor folder);
-    void let_go_removed();
     std::string strange_save() const;
     trouble keep_as(const std::string& kept, const found& save) const;
     bool holds_text(const std::string& name, std::string_view text) const;
